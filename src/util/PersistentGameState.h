@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// Per level, the index of the next puzzle to take from its pack and the number
+// of puzzles in the pack, kept in four small big-endian files.
+class PersistentGameState {
+ public:
+  static constexpr int LEVELS = 4;
+
+  // The one record of the running game.
+  static PersistentGameState& getInstance();
+
+  // A fresh record of zeros; the game itself only uses getInstance().
+  PersistentGameState() = default;
+
+  void initialize(const QString& base);
+  void persist(const QString& base) const;
+  void changePuzzleCount(int level, int delta);
+  void incrementLevelIndex(int level);
+  void resetLevelIndex(int level);
+  int getDifficultyIndex(int level) const;
+  int getPuzzleCount(int level) const;
+
+ private:
+  std::array<std::int32_t, LEVELS> diffIndex{};
+  std::array<std::int32_t, LEVELS> puzzleCount{};
+};

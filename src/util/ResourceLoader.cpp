@@ -1,0 +1,193 @@
+#include "util/ResourceLoader.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "gui/util/Constants.h"
+#include "util/Trace.h"
+
+namespace {
+constexpr int RECORD_CELLS = 81;
+constexpr int CHECKSUM_AT = 83;
+constexpr int CHECKSUM_LENGTH = 8;
+}  // namespace
+
+const std::array<QString, 4>& ResourceLoader::gameDB() {
+  static const std::array<QString, 4> packs = [] {
+    std::array<QString, 4> paths;
+    for (int level = 0; level < 4; ++level)
+      paths[level] = Constants::gameStore + Constants::gameStorePrefix + QString::number(level);
+    return paths;
+  }();
+  return packs;
+}
+
+ResourceLoader::ResourceLoader()
+    : passwdFile(Constants::gameStore + Constants::passwdFile),
+      bannerAdFile(Constants::gameStore + Constants::bannerAdFile) {
+  gameState = &loadGameState();
+  readPasswdFile();
+}
+
+std::optional<QString> ResourceLoader::loadPuzzle(int level, int index) {
+  if (level < 0 || level > 3 || index < 0) return std::nullopt;
+  // Packs are installed data: opened read-only, never created.
+  QFile pack(gameDB()[level]);
+  if (!pack.exists()) return std::nullopt;
+  if (!pack.open(QIODevice::ReadOnly)) {
+    trace::failure("game pack " + pack.fileName().toStdString(), pack.errorString());
+    return std::nullopt;
+  }
+  const qint64 length = Constants::puzzleLength();
+  const qint64 offset = static_cast<qint64>(index) * length;
+  if (pack.size() < offset + length) return std::nullopt;
+  QByteArray bytes;
+  if (!pack.seek(offset) || (bytes = pack.read(length)).size() != length) {
+    trace::failure("game pack " + pack.fileName().toStdString(), pack.errorString());
+    return std::nullopt;
+  }
+  const QString record = QString::fromUtf8(bytes);
+  if (record.size() != length || !record.startsWith(Constants::puzzleStart) || !record.endsWith(Constants::puzzleEnd))
+    return std::nullopt;
+  const std::optional<QString> puzzle = translatePuzzle(record.mid(1, RECORD_CELLS), index);
+  if (record.mid(CHECKSUM_AT, CHECKSUM_LENGTH) != zeroPad(computeChecksum(*puzzle))) return std::nullopt;
+  return puzzle;
+}
+
+void ResourceLoader::incrementGameIndex(int level) { gameState->incrementLevelIndex(level); }
+
+void ResourceLoader::incrementGameIndex(int level, int times) {
+  for (int i = 0; i < times; ++i) incrementGameIndex(level);
+}
+
+std::optional<QString> ResourceLoader::loadPuzzle(int level) {
+  const int count = gameState->getPuzzleCount(level);
+  const int next = gameState->getDifficultyIndex(level);
+  setUploadScore(false);
+  int index = next;
+  if (count > 0 && next >= count) {
+    // A played-through pack hands out random records from then on.
+    std::mt19937 random{std::random_device{}()};
+    index = std::uniform_int_distribution<int>(0, count - 1)(random);
+  } else {
+    index = getNextPuzzleIndex(level);
+  }
+  currentGame = index;
+  return loadPuzzle(level, index);
+}
+
+int ResourceLoader::getNextPuzzleIndex(int level) const { return gameState->getDifficultyIndex(level); }
+
+bool ResourceLoader::uploadScore() const { return uploadScoreFlag; }
+
+bool ResourceLoader::setUploadScore(bool value) {
+  uploadScoreFlag = value;
+  return value;
+}
+
+int ResourceLoader::getPuzzlesAvailable(int level) const { return gameState->getPuzzleCount(level); }
+
+void ResourceLoader::saveGameState() { saveGameState(*gameState); }
+
+void ResourceLoader::saveGameState(const PersistentGameState& state) { state.persist(Constants::gameStateBase); }
+
+PersistentGameState& ResourceLoader::loadGameState() {
+  PersistentGameState& state = PersistentGameState::getInstance();
+  state.initialize(Constants::gameStateBase);
+  return state;
+}
+
+std::optional<QString> ResourceLoader::zeroPad(const std::optional<QString>& text) {
+  if (!text) return std::nullopt;
+  if (text->size() >= CHECKSUM_LENGTH) return text;
+  return QString(CHECKSUM_LENGTH - text->size(), QChar('0')) + *text;
+}
+
+bool ResourceLoader::isValidGame(int length, const std::optional<QString>& text) {
+  return text && text->size() == length;
+}
+
+QString ResourceLoader::computeChecksum(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  uLong sum = adler32(0L, Z_NULL, 0);
+  sum = adler32(sum, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(bytes.size()));
+  return QString::number(static_cast<quint32>(sum), 16);
+}
+
+bool ResourceLoader::gamePackExists(int level) {
+  if (level < 0 || level > 3) return false;
+  return QFileInfo(gameDB()[level]).isFile();
+}
+
+std::optional<QString> ResourceLoader::translatePuzzle(const std::optional<QString>& stored, int /*index*/) {
+  if (!stored || stored->isEmpty()) return std::nullopt;
+  QString digits(stored->size(), QChar(' '));
+  for (qsizetype i = 0; i < stored->size(); ++i) {
+    const QChar c = stored->at(i);
+    if (c != QChar(' ')) digits[i] = QChar('0' + c.unicode() % 10);
+  }
+  return digits;
+}
+
+// The account file.
+
+QString ResourceLoader::getUser() const { return user; }
+
+QString ResourceLoader::getPassword() const { return password; }
+
+const QHash<QString, QString>& ResourceLoader::getPasswords() const { return passwords; }
+
+void ResourceLoader::readPasswdFile() {
+  QFile file(passwdFile);
+  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+  const QString text = QString::fromLocal8Bit(file.readAll());
+  // Lines may end in "\n", "\r" or "\r\n".
+  QString normalised = text;
+  normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+  for (const QString& line : normalised.split(QChar('\n'))) {
+    const qsizetype at = line.indexOf(Constants::passwdSeparator);
+    if (at < 0) continue;
+    QString key = line.left(at);
+    const QString value = line.mid(at + 1);
+    if (key.startsWith(Constants::defaultUserMarker)) {
+      key.remove(0, 1);
+      user = key;
+      password = value;
+      storedPassword = value;
+    }
+    passwords.insert(key, value);
+  }
+}
+
+QString ResourceLoader::passwordDigest(const QString& password) {
+  // The same bytes that the request hash takes of a password: ISO-8859-1, with
+  // "?" for any character beyond it.
+  return QString::fromLatin1(QCryptographicHash::hash(password.toLatin1(), QCryptographicHash::Md5).toHex());
+}
+
+void ResourceLoader::updatePasswdFile(const QString& newUser, const QString& newPassword) {
+  QString name = newUser;
+  name.remove(QChar('\r')).remove(QChar('\n'));  // one account, one line
+  const QByteArray line =
+      (Constants::defaultUserMarker + name + Constants::passwdSeparator + passwordDigest(newPassword) + "\n")
+          .toLocal8Bit();
+  // It holds a password digest: readable by its owner only.
+  const QByteArray path = QFile::encodeName(passwdFile);
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  ::fchmod(fd, 0600);
+  QFile file;
+  if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    file.write(line);
+    file.flush();
+  } else {
+    ::close(fd);
+  }
+}

@@ -2,6 +2,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include "gui/Board9x9.h"
 #include "gui/ControlPanel.h"
 #include "gui/Game.h"
+#include "gui/SplashDialog.h"
 #include "gui/util/Constants.h"
 #include "gui/widgets/TimerLabel.h"
 #include "logic/Board.h"
@@ -286,6 +290,47 @@ TEST_F(WindowTest, UnreadablePackReportsAndLeavesTheGameAlone) {
   EXPECT_EQ(game().gameBoard, before);
   EXPECT_EQ(boardText(*game().gameBoard), puzzleB());
   EXPECT_TRUE(clockRunning());
+}
+
+TEST(Splash, ShowsThePictureWithTheNoticeAcrossItsBottom) {
+  SplashDialog splash;
+  EXPECT_TRUE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+  const QPixmap picture(":/SplashScreen.png");
+  if (!picture.isNull()) {
+    EXPECT_EQ(splash.size(), picture.deviceIndependentSize().toSize());
+  }
+
+  const QRect notice = splash.noticeArea();
+  EXPECT_EQ(notice.left(), 5);
+  EXPECT_EQ(splash.width() - 1 - notice.right(), 5);
+  EXPECT_EQ(splash.height() - 1 - notice.bottom(), 5);
+
+  // White behind the text, which starts one tab stop in.
+  const QImage shown = splash.grab().toImage();
+  int firstInk = -1;
+  for (int x = notice.left(); x <= notice.right() && firstInk < 0; ++x) {
+    for (int y = notice.top(); y <= notice.bottom(); ++y) {
+      if (shown.pixelColor(x, y) != Constants::cell_background) {
+        firstInk = x;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(shown.pixelColor(notice.left(), notice.top()), Constants::cell_background);
+  EXPECT_GT(firstInk, notice.left() + splash.fontMetrics().averageCharWidth() * 2);
+}
+
+TEST_F(WindowTest, FiendishFontFamilyComesFromTheFontFile) {
+  Game::loadFonts();  // no fonts/ here: nothing happens
+  const QString font = QStringLiteral(PIPWICK_STAGE_DIR "/fonts/Japanese.ttf");
+  if (!QFile::exists(font)) GTEST_SKIP() << "no font staged";
+  QDir().mkpath("fonts");
+  ASSERT_TRUE(QFile::copy(font, "fonts/Japanese.ttf"));
+  Game::loadFonts();
+  const QStringList families = QFontDatabase::families();
+  EXPECT_NE(QFontInfo(QFont("Japanese")).family(), QFontInfo(QFont("Arial")).family());
+  EXPECT_TRUE(families.contains(QFontInfo(QFont("Japanese")).family()));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ inline const QColor white{255, 255, 255};
 // its file so that the output does not depend on the font configuration.
 QFont sans(qreal pixelSize, bool bold = true);
 
-// A painter on a fresh, fully transparent ARGB image, antialiased.
+// A fresh, fully transparent image to draw on, and the painter settings that
+// every drawing uses.
 QImage canvas(int width, int height);
 void prepare(QPainter& p);
 

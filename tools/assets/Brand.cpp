@@ -14,22 +14,22 @@ constexpr int splashHeight = 300;
 // The notice label covers the bottom; it is about 20 pixels tall.
 constexpr int noticeStrip = 34;
 
-// A box of a game under way: clues, pencilled blanks and open cells.
+// Boxes as they look in play: clues, pencilled blanks and open cells.
 const QString splashBox = QStringLiteral("5.3.7.6 9");
 const QString logoBox = QStringLiteral("53 6 9 8 ");
 
 void faintGrid(QPainter& p, const QRectF& area, qreal cell) {
+  // Every third line is stronger, as the box lines of a board are.
+  const auto pen = [](int i) { return QPen(QColor(255, 255, 255, i % 3 ? 14 : 30), i % 3 ? 1.0 : 2.0); };
   p.save();
   p.setClipRect(area);
   for (int i = 0; i * cell <= area.width(); ++i) {
-    const qreal x = area.left() + i * cell;
-    p.setPen(QPen(QColor(255, 255, 255, i % 3 ? 14 : 30), i % 3 ? 1.0 : 2.0));
-    p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    p.setPen(pen(i));
+    p.drawLine(QPointF(area.left() + i * cell, area.top()), QPointF(area.left() + i * cell, area.bottom()));
   }
   for (int i = 0; i * cell <= area.height(); ++i) {
-    const qreal y = area.top() + i * cell;
-    p.setPen(QPen(QColor(255, 255, 255, i % 3 ? 14 : 30), i % 3 ? 1.0 : 2.0));
-    p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    p.setPen(pen(i));
+    p.drawLine(QPointF(area.left(), area.top() + i * cell), QPointF(area.right(), area.top() + i * cell));
   }
   p.restore();
 }

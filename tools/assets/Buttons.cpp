@@ -16,7 +16,7 @@ namespace {
 struct Ink {
   QColor plateTop, plateBottom, rim;
   QColor glyph;  // the glyph's strokes and fills
-  QColor soft;   // empty pips and secondary lines
+  QColor soft;   // the empty pips of the level meter
   QColor paper;  // paper and the details knocked out of a solid glyph
   QColor label;
 };

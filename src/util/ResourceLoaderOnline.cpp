@@ -8,7 +8,15 @@ std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level, const 
   password = newPassword;
   return downloadChallengePuzzle(level);
 }
-std::optional<QString> ResourceLoader::downloadChallengePuzzle(int) { return QString(); }
-std::optional<QString> ResourceLoader::loadPuzzle(const QString&) { return std::nullopt; }
-QString ResourceLoader::uploadChallengePuzzleScore(int, int) { return QStringLiteral("FAILED_TO_SCORE"); }
-bool ResourceLoader::bannerAdAvailable() { return false; }
+std::optional<QString> ResourceLoader::downloadChallengePuzzle(int) {
+  return QString();
+}
+std::optional<QString> ResourceLoader::loadPuzzle(const QString&) {
+  return std::nullopt;
+}
+QString ResourceLoader::uploadChallengePuzzleScore(int, int) {
+  return QStringLiteral("FAILED_TO_SCORE");
+}
+bool ResourceLoader::bannerAdAvailable() {
+  return false;
+}

@@ -194,9 +194,11 @@ QString ResourceLoader::passwordDigest(const QString& password) {
 void ResourceLoader::updatePasswdFile(const QString& newUser, const QString& newPassword) {
   QString name = newUser;
   name.remove(QChar('\r')).remove(QChar('\n'));  // one account, one line
+  // A kept stored value is already the digest; hashing it again would lock the
+  // player out after the next restart.
+  const QString stored = isStoredDigest(newPassword) ? newPassword : passwordDigest(newPassword);
   const QByteArray line =
-      (Constants::defaultUserMarker + name + Constants::passwdSeparator + passwordDigest(newPassword) + "\n")
-          .toLocal8Bit();
+      (Constants::defaultUserMarker + name + Constants::passwdSeparator + stored + "\n").toLocal8Bit();
   // It holds a password digest: readable by its owner only.
   const QByteArray path = QFile::encodeName(passwdFile);
   const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

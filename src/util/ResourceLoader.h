@@ -71,6 +71,18 @@ class ResourceLoader {
  private:
   void readPasswdFile();
 
+  // What a challenge request brought: the caller's result, and whether it is
+  // a checked game that will start on the board.
+  struct ChallengeReply {
+    std::optional<QString> result;
+    bool game = false;
+  };
+  // The request for an account, leaving the loader's own account untouched.
+  ChallengeReply requestChallenge(int level, const QString& forUser, const QString& forPassword);
+  // True when a password text is the account file's stored digest, kept as
+  // the dialog pre-filled it.
+  bool isStoredDigest(const QString& value) const;
+
   QString passwdFile;
   QString bannerAdFile;
   QString user;

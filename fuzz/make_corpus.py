@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/.
+
+The seeds are small, valid or nearly valid files of each kind, so the fuzzers
+start from the shapes the game really reads. Run it again after changing it;
+the fuzz runs themselves never write into the repository's corpus.
+"""
+import hashlib
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOLUTION = ("534678912672195348198342567859761423426853791"
+            "713924856961537284287419635345286179")
+
+
+def puzzle(seed, blanks):
+    cells = list(SOLUTION)
+    for k in range(blanks):
+        cells[(seed * 7 + k * 13) % 81] = " "
+    return "".join(cells)
+
+
+def checksum(cells):
+    return format(zlib.adler32(cells.encode()) & 0xFFFFFFFF, "x").rjust(8, "0")
+
+
+def pack_record(cells):
+    # Digit d stored as the character of code 70 + d; blanks stay blanks.
+    stored = "".join(" " if c == " " else chr(70 + int(c)) for c in cells)
+    return ("^" + stored + "#" + checksum(cells) + "$").encode()
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def pack_seeds():
+    three = b"".join(pack_record(puzzle(i, 30 + i)) for i in range(3))
+    for level in range(4):
+        for index in range(3):
+            write("pack_record", f"level{level}-index{index}", bytes([level | index << 2]) + three)
+    write("pack_record", "blank-record", bytes([0]) + pack_record(" " * 81))
+    write("pack_record", "stray-bytes", bytes([1 << 2]) + three + b"xyz")
+    write("pack_record", "raw-index-max", bytes([0x80]) + struct.pack(">i", 2**31 - 1) + three)
+    write("pack_record", "raw-index-negative", bytes([0x80]) + struct.pack(">i", -1) + three)
+    upper = bytearray(pack_record(puzzle(5, 40)))
+    upper[83:91] = upper[83:91].upper()
+    write("pack_record", "uppercase-checksum", bytes([0]) + bytes(upper))
+    wide = bytearray(pack_record(puzzle(6, 40)))
+    wide[10:12] = "é".encode()
+    write("pack_record", "two-byte-character", bytes([0]) + bytes(wide))
+    write("pack_record", "short", bytes([0]) + pack_record(puzzle(7, 20))[:91])
+
+
+def state(index, count):
+    return struct.pack(">ii", index, count)
+
+
+def level_state_seeds():
+    def files(*contents):
+        out = b""
+        for c in contents:
+            if c is None:
+                out += b"\xff"
+            elif c == "dir":
+                out += b"\xfe"
+            else:
+                out += bytes([len(c)]) + c
+        return out
+
+    write("level_state", "fresh-packs", files(*[state(0, 100)] * 4))
+    write("level_state", "played-through", files(state(100, 100), state(5, 200), state(-1, 30), state(0, 0)))
+    write("level_state", "all-missing", files(None, None, None, None))
+    write("level_state", "short-and-long",
+          files(state(7, 9)[:4], b"", state(3, 50) + b"tail", state(1, 2)[:7]))
+    write("level_state", "folder", files(state(1, 2), "dir", state(3, 4), None))
+    # Changes: increments of level 2, a reset of level 0, count steps and a big delta.
+    ops = bytes([2 << 2, 2 << 2, 0 << 2 | 1, 1 << 2 | 2, 3 << 2 | 3, 0x80 | 2 << 2 | 2]) + struct.pack(">i", 2**31 - 1)
+    write("level_state", "with-changes", files(state(2**31 - 1, 10), state(0, -5), state(4, 8), state(9, 9)) + ops)
+    write("level_state", "outside-levels", files(*[state(1, 1)] * 4) + bytes([5 << 2, 7 << 2 | 1, 4 << 2 | 2]))
+
+
+def account_seeds():
+    digest = hashlib.md5(b"secret").hexdigest()
+    write("account_file", "one-account", f"*player@example.com:{digest}\n".encode())
+    write("account_file", "several-lines",
+          f"old@example.com:1234\r\n*player@example.com:{digest}\r\nnote without separator\r\n\r\n".encode())
+    write("account_file", "old-mac-line-ends", b"*a@example.com:x:y:z\r*b@example.com:\rc: spaced : \r")
+    write("account_file", "marker-only", b"*:value\n")
+    write("account_file", "two-marked", b"*first@example.com:1\n*second@example.com:2\nfirst@example.com:3\n")
+    write("account_file", "no-line-end", "*jöns@example.com:pässwörd".encode())
+    write("account_file", "empty", b"")
+
+
+if __name__ == "__main__":
+    pack_seeds()
+    level_state_seeds()
+    account_seeds()

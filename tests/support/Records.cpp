@@ -8,8 +8,7 @@
 
 namespace records {
 
-const QString kSolution =
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+const QString kSolution = "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
 
 QByteArray checksumField(const QString& puzzle) {
   return ResourceLoader::zeroPad(ResourceLoader::computeChecksum(puzzle))->toLatin1();

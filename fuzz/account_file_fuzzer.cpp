@@ -21,6 +21,21 @@ bool oneLine(const QString& text) {
   return !text.contains(QChar('\n')) && !text.contains(QChar('\r'));
 }
 
+bool isLowerHexDigest(const QString& text) {
+  if (text.size() != 32) return false;
+  for (QChar c : text)
+    if (!((c >= QChar('0') && c <= QChar('9')) || (c >= QChar('a') && c <= QChar('f')))) return false;
+  return true;
+}
+
+// What the file should hold for a password written back: the value the file
+// gave is kept when it is a digest already (the dialog pre-fills it), anything
+// else is hashed.
+QString storedValue(const QString& password, const QString& fromFile) {
+  return password == fromFile && isLowerHexDigest(password) ? password
+                                                            : ResourceLoader::passwordDigest(password);
+}
+
 // The file as written: exactly one line, ending in "\n".
 void checkWrittenFile() {
   const QByteArray written = fuzz::read(kFile);
@@ -75,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     const ResourceLoader reread;
     FUZZ_CHECK(reread.getUser() == user, reread.getUser());
-    FUZZ_CHECK(reread.getPassword() == ResourceLoader::passwordDigest(password), reread.getPassword());
+    FUZZ_CHECK(reread.getPassword() == storedValue(password, password), reread.getPassword());
     FUZZ_CHECK(reread.getPasswords().size() == 1 &&
                reread.getPasswords().value(user) == reread.getPassword());
   }
@@ -83,14 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A name typed in the dialog may hold anything, line ends and separators
   // included; it must still give one line that reads back as that line.
   const QString typed = QString::fromUtf8(file);
-  ResourceLoader(/*reads the file just written*/).updatePasswdFile(typed, typed);
+  QString before;
+  {
+    ResourceLoader writer;  // reads the file just written
+    before = writer.getPassword();
+    writer.updatePasswdFile(typed, typed);
+  }
   checkWrittenFile();
   {
     const ResourceLoader reread;
     QString name = typed;
     name.remove(QChar('\r')).remove(QChar('\n'));
     const QString line = reread.getUser() + Constants::passwdSeparator + reread.getPassword();
-    FUZZ_CHECK(line == name + Constants::passwdSeparator + ResourceLoader::passwordDigest(typed), line);
+    FUZZ_CHECK(line == name + Constants::passwdSeparator + storedValue(typed, before), line);
   }
   return 0;
 }

@@ -97,7 +97,54 @@ def account_seeds():
     write("account_file", "empty", b"")
 
 
+def challenge_record(cells):
+    return ("^" + cells + "#" + checksum(cells) + "$").encode()
+
+
+def challenge_seeds():
+    def exchange(flags, user, password, body):
+        u, p = user.encode(), password.encode()
+        return bytes([flags, len(u)]) + u + bytes([len(p)]) + p + body
+
+    good = challenge_record(puzzle(2, 45))
+    write("challenge_reply", "record", exchange(4, "player@example.com", "secret", good))
+    write("challenge_reply", "record-stored-account", exchange(1, "", "", good))
+    write("challenge_reply", "record-with-line-end", exchange(4 | 2, "player@example.com", "pw", b"  " + good + b"\r\n"))
+    bad = bytearray(good)
+    bad[85] = ord("g")
+    write("challenge_reply", "wrong-checksum", exchange(4, "a@b.c", "pw", bytes(bad)))
+    write("challenge_reply", "no-end-marker", exchange(4, "a@b.c", "pw", good[:91] + b"#"))
+    write("challenge_reply", "error-reply",
+          exchange(4, "a@b.c", "pw", b"#ERROR_LOGIN:Your e-mail address or password is wrong."))
+    write("challenge_reply", "error-of-record-length", exchange(4, "a@b.c", "pw", b"#ERROR_" + b"x" * 85))
+    write("challenge_reply", "too-long", exchange(4, "a@b.c", "pw", good + b"!"))
+    write("challenge_reply", "empty-body", exchange(4, "a@b.c", "pw", b""))
+    write("challenge_reply", "server-error", exchange(4 | 0x18, "a@b.c", "pw", b"oops"))
+    write("challenge_reply", "not-found", exchange(4 | 0x10, "a@b.c", "pw", b""))
+    write("challenge_reply", "odd-account",
+          exchange(4 | 3, "jöns+1&x=y@example.com", "p&ss=wörd %", good))
+
+
+def query_seeds():
+    def table(url, *pairs, utf16=False):
+        out = bytes([1 if utf16 else 0]) + url.encode()
+        for key, value in pairs:
+            out += b"\0" + key.encode() + b"\0" + (value.encode("utf-16-be") if utf16 else value.encode())
+        return out
+
+    site = "http://www.pipwicksudoku.com/challenge/"
+    write("query_string", "no-pairs", table(site))
+    write("query_string", "challenge", table(site, ("uniqueid", "player@example.com"),
+                                             ("passwd", "0123456789abcdef0123456789abcdef"), ("game_level", "2")))
+    write("query_string", "address-with-query", table(site + "?x=1", ("score", "754")))
+    write("query_string", "breaking-characters", table(site, ("passwd", "a&b=c+d e#f%g?h/i")))
+    write("query_string", "non-ascii", table(site, ("uniqueid", "1+1 é ☃ 𝄞")))
+    write("query_string", "utf16-lone-surrogate", table(site, ("uniqueid", "ab"), utf16=True) + b"\xd8\x00")
+
+
 if __name__ == "__main__":
     pack_seeds()
     level_state_seeds()
     account_seeds()
+    challenge_seeds()
+    query_seeds()

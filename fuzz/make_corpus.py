@@ -142,9 +142,25 @@ def query_seeds():
     write("query_string", "utf16-lone-surrogate", table(site, ("uniqueid", "ab"), utf16=True) + b"\xd8\x00")
 
 
+def comms_hash_seeds():
+    def ops(pool, *steps):
+        out = bytes([len(steps)])
+        for kind, a, b in steps:
+            out += struct.pack(">Bhh", kind, a, b)
+        return out + pool
+
+    pool = "player@example.com|2|secret — päss".encode()
+    write("comms_hash", "whole-then-final", ops(pool, (1, 0, len(pool)), (4, 0, 0)))
+    write("comms_hash", "pieces-across-a-block", ops(bytes(range(200)), (0, 0, 63), (0, 63, 2), (0, 65, 200), (4, 0, 0)))
+    write("comms_hash", "out-of-range", ops(pool, (1, -1, 5), (1, 5, -1), (1, 1000, 4), (0, 10, 30000), (4, 0, 0)))
+    write("comms_hash", "final-then-more", ops(pool, (6, 0, 0), (4, 0, 0), (3, 0, 0x41), (4, 0, 0), (5, 0, 0), (7, 0, 0)))
+    write("comms_hash", "encodings", ops(pool, (8, 0, 0), (8, 1, 0), (8, 2, 0), (8, 3, 0), (8, 4, 0), (2, 0, 7)))
+
+
 if __name__ == "__main__":
     pack_seeds()
     level_state_seeds()
     account_seeds()
     challenge_seeds()
     query_seeds()
+    comms_hash_seeds()

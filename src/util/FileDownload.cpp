@@ -88,7 +88,8 @@ std::optional<QString> fetchText(const QByteArray& address, std::chrono::millise
     FileDownload::errorMessage = outcome.message;
     return std::nullopt;
   }
-  return QString::fromLocal8Bit(body);
+  const QString text = QString::fromLocal8Bit(body);
+  return text.isNull() ? QString(QLatin1String("")) : text;  // an empty body is still a text
 }
 
 bool unreserved(char c) {

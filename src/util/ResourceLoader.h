@@ -29,7 +29,8 @@ class ResourceLoader {
   virtual int getNextPuzzleIndex(int level) const;
   virtual bool uploadScore() const;
   virtual bool setUploadScore(bool value);
-  virtual std::optional<QString> downloadChallengePuzzle(int level, const QString& user, const QString& password);
+  virtual std::optional<QString> downloadChallengePuzzle(int level, const QString& user,
+                                                         const QString& password);
   virtual std::optional<QString> downloadChallengePuzzle(int level);
   // Checks a downloaded challenge record and gives its 81 cells.
   virtual std::optional<QString> loadPuzzle(const QString& record);

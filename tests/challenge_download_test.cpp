@@ -4,9 +4,9 @@
 #include <zlib.h>
 #include <QFile>
 #include <QUrl>
-#include <QtEndian>
 #include <memory>
 
+#include "support/Records.h"
 #include "support/TempWorkDir.h"
 #include "support/TestServer.h"
 #include "util/FileDownload.h"
@@ -22,6 +22,7 @@ const QString kPuzzle = "53  7    6  195    98    6 8   6   34  8 3  17   2   6 
 const QString kUser = QStringLiteral("player@example.com");
 const QString kPassword = QStringLiteral("s3cret pass");
 
+// Worked out here rather than by the loader, whose check is under test.
 QString checksumOf(const QString& cells) {
   const QByteArray bytes = cells.toUtf8();
   const uLong sum = adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
@@ -31,14 +32,6 @@ QString checksumOf(const QString& cells) {
 
 QString recordOf(const QString& cells, QChar separator = QChar('#')) {
   return "^" + cells + separator + checksumOf(cells) + "$";
-}
-
-// The level state of one level: next index and puzzle count, big-endian.
-QByteArray levelState(qint32 next, qint32 count) {
-  QByteArray bytes(8, '\0');
-  qToBigEndian(next, bytes.data());
-  qToBigEndian(count, bytes.data() + 4);
-  return bytes;
 }
 
 class ChallengeDownload : public InTempDir {
@@ -58,7 +51,7 @@ class ChallengeDownload : public InTempDir {
   // A loader whose last pack puzzle was record 7 of level 2, so that the
   // upload flag is down and currentGame is 7, with an account on file.
   std::unique_ptr<ResourceLoader> afterAPackGame() {
-    work.write("games/gameState2", levelState(7, 100));
+    work.write("games/gameState2", records::state(7, 100));
     work.write("games/ident", "*old@example.com:oldvalue\n");
     auto loader = startGame();
     loader->loadPuzzle(2);

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -107,6 +108,11 @@ std::string param(const httplib::Params& query, const char* key) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::enterTempDir();
+  // The local server is reached directly, never through a proxy the machine
+  // may name, and a client that drops the line must not kill the run.
+  setenv("no_proxy", "127.0.0.1", 1);
+  setenv("NO_PROXY", "127.0.0.1", 1);
+  std::signal(SIGPIPE, SIG_IGN);
   startServer();
   // Read once, at the first use of the site: it must be set before that.
   const std::string site = "http://127.0.0.1:" + std::to_string(server()->port);

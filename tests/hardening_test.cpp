@@ -1,16 +1,20 @@
-// Files the game reads from games/ may be replaced by anything, a named pipe
-// included, which would block a plain open() for good. Each reader must skip
-// what is not a regular file and carry on.
+// What comes from outside the game, whatever its shape, must neither hang it
+// nor exhaust it.
 #include <sys/stat.h>
 #include <QFileInfo>
 
 #include "Records.h"
 #include "TempWorkDir.h"
+#include "TestServer.h"
+#include "util/FileDownload.h"
 #include "util/PersistentGameState.h"
 #include "util/ResourceLoader.h"
 
 namespace {
 
+// Files the game reads from games/ may be replaced by anything, a named pipe
+// included, which would block a plain open() for good. Each reader must skip
+// what is not a regular file and carry on.
 class NamedPipe : public InTempDir {
  protected:
   void pipeAt(const QString& relative) const {
@@ -63,6 +67,33 @@ TEST_F(NamedPipe, GamePackGivesNoPuzzle) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(loader.loadPuzzle(2, 0), std::nullopt);
   testing::internal::GetCapturedStderr();
+}
+
+// The web server's replies are a line or two. A reply without end, from a
+// broken or hostile server, is cut off as a failed request instead of being
+// collected until the memory runs out.
+TEST(ServerReply, FarTooLargeIsAFailedRequest) {
+  TestServer server;
+  const std::string line = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcde\n";
+  std::string huge;
+  while (huge.size() < (8u << 20)) huge += line;
+  const std::string fair = huge.substr(0, 64u << 10);
+  struct Case {
+    std::string body;
+    bool returned;
+  };
+  for (const Case& c : {Case{fair, true}, Case{huge, false}}) {
+    SCOPED_TRACE(c.body.size());
+    server.answer(TestServer::Reply::text(c.body));
+    const std::optional<QString> body = FileDownload::downloadString(server.site() + "/challenge/", {});
+    if (c.returned) {
+      EXPECT_EQ(body, QString::fromStdString(c.body));
+      EXPECT_FALSE(FileDownload::errorMessage.has_value());
+    } else {
+      EXPECT_EQ(body, std::nullopt);
+      EXPECT_EQ(FileDownload::errorMessage, QStringLiteral("The server's reply is too large."));
+    }
+  }
 }
 
 }  // namespace

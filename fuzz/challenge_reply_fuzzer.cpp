@@ -1,7 +1,8 @@
-// The maker's web server answers the challenge download with text the game
-// cannot trust. Whatever comes back, the download must hand back what the
-// reply forms allow (the trimmed text, a checked puzzle or nothing), and only
-// a checked puzzle may make the game on the board a challenge game.
+// The maker's web server answers the challenge download and the score upload
+// with text the game cannot trust. Whatever comes back, the download must
+// hand back what the reply forms allow (the trimmed text, a checked puzzle or
+// nothing), only a checked puzzle may make the game on the board a challenge
+// game, and the upload must hand back the trimmed reply or its failure text.
 //
 // The replies come from a real HTTP server on 127.0.0.1 inside this process.
 // Input: a flags byte (level, which download overload, the reply status),
@@ -61,14 +62,16 @@ std::unique_ptr<Server>& server() {
 
 void startServer() {
   auto s = std::make_unique<Server>();
-  s->http.Get("/challenge/", [](const httplib::Request& request, httplib::Response& response) {
+  const auto answer = [](const httplib::Request& request, httplib::Response& response) {
     Exchange& e = exchange();
     const std::lock_guard guard(e.lock);
     e.asked = true;
     e.query = request.params;
     response.status = e.status;
     response.set_content(e.body, "text/plain");
-  });
+  };
+  s->http.Get("/challenge/", answer);
+  s->http.Get("/uploadscore/", answer);
   s->port = s->http.bind_to_any_port("127.0.0.1");
   if (s->port <= 0) fuzz::fail("cannot bind a local port");
   s->thread = std::thread([raw = s.get()] { raw->http.listen_after_bind(); });
@@ -208,6 +211,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     FUZZ_CHECK(!loader.uploadScore() && loader.getCurrentGame() == 7);
     FUZZ_CHECK(loader.getUser() == userBefore && loader.getPassword() == passwordBefore, loader.getUser());
+  }
+
+  // The score upload answers from the same server: its reply is handed back
+  // trimmed, and its query carries the account as the loader holds it.
+  const int score = static_cast<int>(size) * 37 - 1000;
+  {
+    Exchange& e = exchange();
+    const std::lock_guard guard(e.lock);
+    e.asked = false;
+    e.query.clear();
+  }
+  const QString uploaded = loader.uploadChallengePuzzleScore(level, score);
+  FUZZ_CHECK(uploaded == (status == 200 ? trimmed(text) : QStringLiteral("FAILED_TO_SCORE")), uploaded);
+  {
+    Exchange& e = exchange();
+    const std::lock_guard guard(e.lock);
+    FUZZ_CHECK(e.asked, "no upload reached the server");
+    FUZZ_CHECK(param(e.query, "uniqueid") == loader.getUser().toStdString());
+    FUZZ_CHECK(param(e.query, "passwd") == loader.getPassword().toStdString());
+    FUZZ_CHECK(param(e.query, "score") == std::to_string(score));
+    FUZZ_CHECK(param(e.query, "gameid") == std::to_string(loader.getCurrentGame()));
+    const QString stamped = loader.getUser() + "|" + QString::number(level) + "|" + QString::number(score);
+    FUZZ_CHECK(param(e.query, "ts") == CommsHash::run(stamped, Constants::hkey()).toStdString(), stamped);
   }
   return 0;
 }

@@ -1,20 +1,26 @@
-// The packs in data/games, graded again: each puzzle belongs to the level of its pack.
+// The packs in data/games: graded again, and made again from their seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Grader.h"
+#include "PackMaker.h"
 
 namespace packmaker {
 namespace {
 
+std::string shippedFile(const std::string& name) {
+  std::ifstream file(std::string(PIPWICK_SOURCE_DIR) + "/data/games/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 std::vector<Grid> shippedPack(int level) {
-  std::ifstream file(std::string(PIPWICK_SOURCE_DIR) + "/data/games/gameRAF" + std::to_string(level),
-                     std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes = shippedFile("gameRAF" + std::to_string(level));
   std::vector<Grid> puzzles;
   for (std::size_t at = 0; at + 92 <= bytes.size(); at += 92) {
     Grid grid{};
@@ -27,7 +33,7 @@ std::vector<Grid> shippedPack(int level) {
   return puzzles;
 }
 
-TEST(ShippedPacksGrade, EveryPuzzleGradesIntoItsOwnLevel) {
+TEST(ShippedPackFiles, EveryPuzzleGradesIntoItsOwnLevel) {
   const Grader grader;
   for (int level = 0; level < LEVELS; ++level) {
     const std::vector<Grid> pack = shippedPack(level);
@@ -42,6 +48,18 @@ TEST(ShippedPacksGrade, EveryPuzzleGradesIntoItsOwnLevel) {
       }
     }
     EXPECT_EQ(wrong, 0) << "level " << level;
+  }
+}
+
+// The command written in tools/packmaker/README.md makes exactly these files.
+TEST(ShippedPackFiles, SeedInTheReadmeReproducesThePacks) {
+  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const Packs packs = makePacks(2007, 1000, threads);
+  for (int level = 0; level < LEVELS; ++level) {
+    std::string bytes;
+    for (const PackEntry& entry : packs[level]) bytes += entry.record;
+    EXPECT_TRUE(bytes == shippedFile("gameRAF" + std::to_string(level))) << "level " << level;
+    EXPECT_EQ(stateFile(1000), shippedFile("gameState" + std::to_string(level))) << "level " << level;
   }
 }
 

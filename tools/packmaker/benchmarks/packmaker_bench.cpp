@@ -1,10 +1,12 @@
-// Exact-solver throughput on the shipped Fiendish pack, and how fast packmaker
-// makes one puzzle of each level on one core.
+// Exact-solver and grader throughput on the shipped Fiendish pack, how fast
+// packmaker makes one puzzle of each level on one core, and a run on every core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ExactSolver.h"
@@ -85,6 +87,17 @@ void BM_MakePuzzle(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MakePuzzle)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A whole run of 100 puzzles per level on every core, as the tool makes them.
+void BM_MakePacksAllCores(benchmark::State& state) {
+  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::uint64_t seed = 1;
+  for (auto _ : state) benchmark::DoNotOptimize(makePacks(seed++, 100, threads));
+  state.counters["threads"] = threads;
+  state.counters["puzzles/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 100 * LEVELS, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MakePacksAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "Grader.h"
 
 #include <bit>
+#include <initializer_list>
 
 namespace packmaker {
 namespace {
@@ -103,17 +104,15 @@ class Position {
   Grid value_;
 };
 
-using Pos = Position;
-
 // --- Singles -----------------------------------------------------------------
 
-bool nakedSingles(Pos& p, Step& step) {
+bool nakedSingles(Position& p, Step& step) {
   for (int c = 0; c < CELLS; ++c)
     if (p.open(c) && isSingle(p.cand(c))) p.place(c, digitOf(p.cand(c)), step);
   return !step.placed.empty();
 }
 
-bool hiddenSingles(Pos& p, Step& step) {
+bool hiddenSingles(Position& p, Step& step) {
   for (int u = 0; u < UNITS; ++u)
     for (int d = 1; d <= 9; ++d) {
       const std::uint16_t m = p.places(u, d);
@@ -125,7 +124,7 @@ bool hiddenSingles(Pos& p, Step& step) {
 // --- Intersections -----------------------------------------------------------
 
 // A digit confined within a box to one row or column leaves the rest of that line.
-bool pointing(Pos& p, Step& step) {
+bool pointing(Position& p, Step& step) {
   for (int b = 0; b < 9; ++b) {
     const int box = 18 + b;
     for (int d = 1; d <= 9; ++d) {
@@ -149,7 +148,7 @@ bool pointing(Pos& p, Step& step) {
 }
 
 // A digit confined within a row or column to one box leaves the rest of that box.
-bool claiming(Pos& p, Step& step) {
+bool claiming(Position& p, Step& step) {
   for (int u = 0; u < 18; ++u)
     for (int d = 1; d <= 9; ++d) {
       const std::uint16_t m = p.places(u, d);
@@ -169,7 +168,7 @@ bool claiming(Pos& p, Step& step) {
 // --- Subsets -----------------------------------------------------------------
 
 // n cells of a unit that hold only n digits between them.
-bool nakedSubset(Pos& p, Step& step, int n) {
+bool nakedSubset(Position& p, Step& step, int n) {
   for (int u = 0; u < UNITS; ++u) {
     int cells[9];
     int count = 0;
@@ -197,7 +196,7 @@ bool nakedSubset(Pos& p, Step& step, int n) {
 }
 
 // n digits of a unit that fit only in n cells between them.
-bool hiddenSubset(Pos& p, Step& step, int n) {
+bool hiddenSubset(Position& p, Step& step, int n) {
   for (int u = 0; u < UNITS; ++u) {
     int digits[9];
     std::uint16_t where[9];
@@ -236,7 +235,7 @@ bool hiddenSubset(Pos& p, Step& step, int n) {
 
 // n rows (or columns) in which a digit fits only within the same n columns
 // (or rows): those columns lose the digit everywhere else.
-bool fish(Pos& p, Step& step, int n) {
+bool fish(Position& p, Step& step, int n) {
   for (int d = 1; d <= 9; ++d)
     for (int byColumn = 0; byColumn < 2; ++byColumn) {
       int lines[9];
@@ -275,7 +274,7 @@ bool fish(Pos& p, Step& step, int n) {
 
 // --- Wings -------------------------------------------------------------------
 
-bool eliminateSeenByAll(Pos& p, Step& step, int d, std::initializer_list<int> cells) {
+bool eliminateSeenByAll(Position& p, Step& step, int d, std::initializer_list<int> cells) {
   bool changed = false;
   for (int c = 0; c < CELLS; ++c) {
     if (!p.open(c) || !(p.cand(c) & bitOf(d))) continue;
@@ -287,7 +286,7 @@ bool eliminateSeenByAll(Pos& p, Step& step, int d, std::initializer_list<int> ce
 }
 
 // Pivot {x,y} with pincers {x,z} and {y,z}: whatever the pivot is, one pincer is z.
-bool xyWing(Pos& p, Step& step) {
+bool xyWing(Position& p, Step& step) {
   for (int pivot = 0; pivot < CELLS; ++pivot) {
     const std::uint16_t pm = p.cand(pivot);
     if (std::popcount(pm) != 2) continue;
@@ -309,7 +308,7 @@ bool xyWing(Pos& p, Step& step) {
 }
 
 // Pivot {x,y,z} with pincers {x,z} and {y,z}: one of the three is z.
-bool xyzWing(Pos& p, Step& step) {
+bool xyzWing(Position& p, Step& step) {
   for (int pivot = 0; pivot < CELLS; ++pivot) {
     const std::uint16_t pm = p.cand(pivot);
     if (std::popcount(pm) != 3) continue;
@@ -336,7 +335,7 @@ struct StrongLinks {
   std::array<std::uint8_t, CELLS> count{};
 };
 
-StrongLinks strongLinks(const Pos& p, int d) {
+StrongLinks strongLinks(const Position& p, int d) {
   StrongLinks links;
   for (int u = 0; u < UNITS; ++u) {
     const std::uint16_t m = p.places(u, d);
@@ -356,7 +355,7 @@ StrongLinks strongLinks(const Pos& p, int d) {
 
 // Colours each cluster of strong links in two alternating colours: one of the
 // two colours is the digit.
-bool simpleColouring(Pos& p, Step& step) {
+bool simpleColouring(Position& p, Step& step) {
   for (int d = 1; d <= 9; ++d) {
     const StrongLinks links = strongLinks(p, d);
     std::array<std::int8_t, CELLS> colour;
@@ -405,7 +404,7 @@ bool simpleColouring(Pos& p, Step& step) {
 
 // Alternating strong and weak links on one digit, starting and ending with a
 // strong link: one end or the other is the digit.
-bool xChain(Pos& p, Step& step) {
+bool xChain(Position& p, Step& step) {
   for (int d = 1; d <= 9; ++d) {
     const StrongLinks links = strongLinks(p, d);
     int cells[CELLS];
@@ -457,7 +456,7 @@ bool xChain(Pos& p, Step& step) {
 
 // Two-candidate cells linked through shared digits, from a cell holding z back
 // to another holding z: one of the two ends is z.
-bool xyChain(Pos& p, Step& step) {
+bool xyChain(Position& p, Step& step) {
   for (int s = 0; s < CELLS; ++s) {
     const std::uint16_t sm = p.cand(s);
     if (std::popcount(sm) != 2) continue;
@@ -489,7 +488,7 @@ bool xyChain(Pos& p, Step& step) {
   return false;
 }
 
-bool apply(Technique t, Pos& p, Step& step) {
+bool apply(Technique t, Position& p, Step& step) {
   switch (t) {
     case Technique::NakedSingle:
       return nakedSingles(p, step);

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <sstream>
 #include <thread>
 #include <unordered_set>
+
+#include "util/Trace.h"
 
 namespace packmaker {
 namespace {
@@ -28,7 +31,7 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file) {
-    std::cerr << "packmaker: cannot write " << path.string() << '\n';
+    trace::failure("packmaker: " + path.string(), std::strerror(errno));
     return false;
   }
   return true;
@@ -76,7 +79,7 @@ bool writePacks(const Packs& packs, const std::string& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    std::cerr << "packmaker: cannot make " << folder << ": " << error.message() << '\n';
+    trace::failure("packmaker: " + folder, error.message());
     return false;
   }
   for (int level = 0; level < LEVELS; ++level) {

@@ -24,7 +24,7 @@ std::uint64_t slotSeed(std::uint64_t seed, int level, int slot, int retry);
 // `count` puzzles per level, no puzzle twice across the packs.
 Packs makePacks(std::uint64_t seed, int count, int threads);
 
-// gameRAF0..3 and gameState0..3 in `folder`; false (with a message on stderr) on failure.
+// gameRAF0..3 and gameState0..3 in `folder`, which is made if need be; false on failure.
 bool writePacks(const Packs& packs, const std::string& folder);
 
 // Per level: count, givens (mean and range), and how many puzzles needed each technique.

@@ -38,12 +38,15 @@ class Position {
   explicit Position(const Grid& puzzle) {
     for (auto& m : cand_) m = ALL_DIGITS;
     value_.fill(0);
-    for (int c = 0; c < CELLS; ++c)
-      if (puzzle[c]) setValue(c, puzzle[c]);
+    for (int c = 0; c < CELLS; ++c) {
+      if (!puzzle[c]) continue;
+      // A given whose digit a peer already holds.
+      if (!(cand_[c] & bitOf(puzzle[c]))) clash_ = true;
+      setValue(c, puzzle[c]);
+    }
   }
 
   std::uint16_t cand(int c) const { return cand_[c]; }
-  int value(int c) const { return value_[c]; }
   bool open(int c) const { return value_[c] == 0; }
 
   bool solved() const {
@@ -54,6 +57,7 @@ class Position {
 
   // An open cell without candidates, or a unit with nowhere left for a digit.
   bool broken() const {
+    if (clash_) return true;
     for (int c = 0; c < CELLS; ++c)
       if (!value_[c] && !cand_[c]) return true;
     for (const auto& unit : TABLES.unit) {
@@ -86,13 +90,6 @@ class Position {
     return m;
   }
 
-  std::uint16_t placedIn(int unit) const {
-    std::uint16_t m = 0;
-    for (int c : TABLES.unit[unit])
-      if (value_[c]) m |= bitOf(value_[c]);
-    return m;
-  }
-
  private:
   void setValue(int c, int d) {
     value_[c] = static_cast<std::uint8_t>(d);
@@ -102,6 +99,7 @@ class Position {
 
   std::array<std::uint16_t, CELLS> cand_;
   Grid value_;
+  bool clash_ = false;
 };
 
 // --- Singles -----------------------------------------------------------------

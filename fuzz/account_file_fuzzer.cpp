@@ -46,8 +46,8 @@ void checkWrittenFile() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::enterTempDir();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::enterTempDir(argc, argv);
   return 0;
 }
 

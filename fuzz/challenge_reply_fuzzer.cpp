@@ -109,8 +109,8 @@ std::string param(const httplib::Params& query, const char* key) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::enterTempDir();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::enterTempDir(argc, argv);
   // The local server is reached directly, never through a proxy the machine
   // may name, and a client that drops the line must not kill the run.
   setenv("no_proxy", "127.0.0.1", 1);

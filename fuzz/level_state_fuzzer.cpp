@@ -49,8 +49,8 @@ QString fileOf(int level) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::enterTempDir();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::enterTempDir(argc, argv);
   return 0;
 }
 

@@ -11,6 +11,7 @@ import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SHIPPED = os.path.join(HERE, "..", "data", "games")
 SOLUTION = ("534678912672195348198342567859761423426853791"
             "713924856961537284287419635345286179")
 
@@ -55,6 +56,12 @@ def pack_seeds():
     wide[10:12] = "é".encode()
     write("pack_record", "two-byte-character", bytes([0]) + bytes(wide))
     write("pack_record", "short", bytes([0]) + pack_record(puzzle(7, 20))[:91])
+    # The first records of the packs the game ships with.
+    for level in range(4):
+        path = os.path.join(SHIPPED, f"gameRAF{level}")
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                write("pack_record", f"shipped-level{level}", bytes([level | 2 << 2]) + f.read(3 * 92))
 
 
 def state(index, count):
@@ -82,6 +89,9 @@ def level_state_seeds():
     # Changes: increments of level 2, a reset of level 0, count steps and a big delta.
     ops = bytes([2 << 2, 2 << 2, 0 << 2 | 1, 1 << 2 | 2, 3 << 2 | 3, 0x80 | 2 << 2 | 2]) + struct.pack(">i", 2**31 - 1)
     write("level_state", "with-changes", files(state(2**31 - 1, 10), state(0, -5), state(4, 8), state(9, 9)) + ops)
+    shipped = [os.path.join(SHIPPED, f"gameState{level}") for level in range(4)]
+    if all(os.path.exists(p) for p in shipped):
+        write("level_state", "shipped", files(*[open(p, "rb").read() for p in shipped]))
     write("level_state", "outside-levels", files(*[state(1, 1)] * 4) + bytes([5 << 2, 7 << 2 | 1, 4 << 2 | 2]))
 
 

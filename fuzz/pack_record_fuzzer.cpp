@@ -24,8 +24,8 @@ bool isCell(QChar c) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::enterTempDir();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::enterTempDir(argc, argv);
   return 0;
 }
 

@@ -8,8 +8,11 @@
 // folder with a "games/" inside.
 namespace fuzz {
 
-// Moves the process into its own temporary folder; removed again at exit.
-void enterTempDir();
+// Moves the process into its own temporary folder, removed again at exit.
+// Relative paths among libFuzzer's arguments (corpus folders, artifact and
+// dictionary paths) are made absolute first, so they still mean what the
+// caller meant. Call it from LLVMFuzzerInitialize with its arguments.
+void enterTempDir(int* argc, char*** argv);
 // Empties games/ so each input starts from a folder the game could meet.
 void resetGames();
 

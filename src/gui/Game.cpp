@@ -24,8 +24,12 @@ Game::Game(QWidget* window) {
   ctrlPanel = new ControlPanel(shell);
 }
 
-bool Game::requestNewGame(int level) { return newGame(level); }
-bool Game::newGame(int) { return false; }
+bool Game::requestNewGame(int level) {
+  return newGame(level);
+}
+bool Game::newGame(int) {
+  return false;
+}
 bool Game::newGame(int level, const QString& puzzle) {
   gameBoard = std::make_shared<Board>(puzzle);
   boardPanel->refreshBoxedCells(gameBoard, level);

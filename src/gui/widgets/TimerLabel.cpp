@@ -8,7 +8,15 @@ void TimerLabel::stopTimer() {}
 void TimerLabel::pauseTimer() {}
 void TimerLabel::resumeTimer() {}
 void TimerLabel::resumeTimer(int) {}
-QString TimerLabel::pad(int n) const { return QString::number(n); }
-QString TimerLabel::getTextTime() const { return {}; }
-int TimerLabel::getTime() const { return 0; }
-QString TimerLabel::getTextTimePrint() const { return {}; }
+QString TimerLabel::pad(int n) const {
+  return QString::number(n);
+}
+QString TimerLabel::getTextTime() const {
+  return {};
+}
+int TimerLabel::getTime() const {
+  return 0;
+}
+QString TimerLabel::getTextTimePrint() const {
+  return {};
+}

@@ -1,6 +1,7 @@
 #include "gui/GamePrintDialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPrintPreviewWidget>
@@ -29,6 +30,14 @@ QString levelName(int level) {
              ? Constants::GAME_DIFFICULTY[level]
              : QString();
 }
+
+// The preview window. Only its buttons end it: Escape, which a dialog takes as
+// a rejection, does nothing.
+class PreviewWindow : public QDialog {
+ public:
+  PreviewWindow() : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {}
+  void reject() override {}
+};
 
 QString makersNotice() {
   const QString host = QUrl(Constants::gameSiteName()).host();
@@ -128,7 +137,7 @@ void GamePrintDialog::open(int level) {
     return;
   }
 
-  QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  PreviewWindow window;
   window.setWindowModality(Qt::ApplicationModal);
   window.setWindowTitle(job->name());
   QPalette palette = window.palette();
@@ -167,16 +176,14 @@ void GamePrintDialog::open(int level) {
   QObject::connect(print, &QPushButton::clicked, &window, [&window, job] {
     // With no printer there is nothing to tell the player: the window just closes.
     job->printOnDefaultPrinter();
-    window.close();
+    window.done(QDialog::Accepted);
   });
-  QObject::connect(cancel, &QPushButton::clicked, &window, [&window] { window.close(); });
+  QObject::connect(cancel, &QPushButton::clicked, &window, [&window] { window.done(QDialog::Rejected); });
 
   window.resize(WINDOW_WIDTH, WINDOW_HEIGHT);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect display = screen->geometry();
     window.move((display.width() - window.width()) / 2, (display.height() - window.height()) / 2);
   }
-  window.show();
-  preview->setCurrentPage(1);
-  while (window.isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  window.exec();
 }

@@ -13,7 +13,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
 #include "gui/Game.h"
 #include "gui/GamePrintDialog.h"
@@ -412,7 +412,7 @@ struct Selection {
 
 class PrintSelection : public PrintGames {
  protected:
-  void installPacks(std::initializer_list<int> levels) {
+  void installPacks(const std::vector<int>& levels) {
     for (int level : levels) {
       work.write(QStringLiteral("games/gameRAF%1").arg(level), record(solution(level)));
       work.write(QStringLiteral("games/gameState%1").arg(level), levelState(0, 1));
@@ -450,7 +450,7 @@ class PrintSelection : public PrintGames {
 
 TEST_F(PrintSelection, OffersTheInstalledLevelsWithTheLowestSelected) {
   struct Case {
-    std::initializer_list<int> installed;
+    std::vector<int> installed;
     QStringList items;
     int ok;
   };

@@ -117,7 +117,8 @@ std::shared_ptr<print::Print> GamePrintDialog::createPrint(int level) {
   std::shared_ptr<print::Print> body = createBody(level);
   std::shared_ptr<print::PageDecoration> footer = createFooter();
   if (!body) return nullptr;
-  return std::make_shared<print::PagePrint>(std::move(header), std::move(body), std::move(footer));
+  return std::make_shared<print::PagePrint>(std::move(header), std::move(body), std::move(footer), PAGE_GAP,
+                                            PAGE_GAP);
 }
 
 std::shared_ptr<print::PrintJob> GamePrintDialog::createJob(int level) {

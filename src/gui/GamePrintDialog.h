@@ -43,6 +43,8 @@ class GamePrintDialog {
   };
 
   static constexpr int BOARDS = 10;
+  // Points between the header and the boards, and between the boards and the footer.
+  static constexpr qreal PAGE_GAP = 9;
   static constexpr int WINDOW_WIDTH = 720;
   static constexpr int WINDOW_HEIGHT = 540;
 };

@@ -28,8 +28,12 @@ void PageNumberPrint::paint(QPainter& painter, const QRectF& rect) const {
 }
 
 PagePrint::PagePrint(std::shared_ptr<const PageDecoration> header, std::shared_ptr<const Print> body,
-                     std::shared_ptr<const PageDecoration> footer)
-    : header_(std::move(header)), body_(std::move(body)), footer_(std::move(footer)) {}
+                     std::shared_ptr<const PageDecoration> footer, qreal headerGap, qreal footerGap)
+    : header_(std::move(header)),
+      body_(std::move(body)),
+      footer_(std::move(footer)),
+      headerGap_(headerGap),
+      footerGap_(footerGap) {}
 
 qreal PagePrint::bodyTop(const Page& page) const {
   return page.header ? page.headerHeight + headerGap_ : 0;

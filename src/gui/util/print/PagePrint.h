@@ -68,10 +68,8 @@ class PagePrint : public Print {
   static constexpr qreal DEFAULT_GAP = 9;
 
   PagePrint(std::shared_ptr<const PageDecoration> header, std::shared_ptr<const Print> body,
-            std::shared_ptr<const PageDecoration> footer);
-
-  void setHeaderGap(qreal gap) { headerGap_ = gap; }
-  void setFooterGap(qreal gap) { footerGap_ = gap; }
+            std::shared_ptr<const PageDecoration> footer, qreal headerGap = DEFAULT_GAP,
+            qreal footerGap = DEFAULT_GAP);
 
   // Lays out every page of `page` size: the decorations are made here, once
   // per page, and the page count is known when this returns.
@@ -91,8 +89,8 @@ class PagePrint : public Print {
   std::shared_ptr<const PageDecoration> header_;
   std::shared_ptr<const Print> body_;
   std::shared_ptr<const PageDecoration> footer_;
-  qreal headerGap_ = DEFAULT_GAP;
-  qreal footerGap_ = DEFAULT_GAP;
+  qreal headerGap_;
+  qreal footerGap_;
 };
 
 // A named print to put on paper.

@@ -45,7 +45,7 @@ class CountingFooter : public print::PageDecoration {
 
 TEST(GridColumnSyntax, ParsesCentredAndFixedColumns) {
   struct Case {
-    const char* spec;
+    const char* text;
     std::vector<std::pair<HAlign, int>> columns;
   };
   const Case cases[] = {
@@ -61,12 +61,12 @@ TEST(GridColumnSyntax, ParsesCentredAndFixedColumns) {
       {"R:30", {}},
   };
   for (const Case& c : cases) {
-    const std::vector<GridColumn> parsed = GridColumn::parse(QString::fromLatin1(c.spec));
-    ASSERT_EQ(parsed.size(), c.columns.size()) << c.spec;
+    const std::vector<GridColumn> parsed = GridColumn::parse(QString::fromLatin1(c.text));
+    ASSERT_EQ(parsed.size(), c.columns.size()) << c.text;
     for (std::size_t i = 0; i < parsed.size(); ++i) {
-      EXPECT_EQ(parsed[i].align, c.columns[i].first) << c.spec;
-      EXPECT_EQ(parsed[i].size, c.columns[i].second) << c.spec;
-      EXPECT_EQ(parsed[i].weight, 0) << c.spec;
+      EXPECT_EQ(parsed[i].align, c.columns[i].first) << c.text;
+      EXPECT_EQ(parsed[i].size, c.columns[i].second) << c.text;
+      EXPECT_EQ(parsed[i].weight, 0) << c.text;
     }
   }
 }

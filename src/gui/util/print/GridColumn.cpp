@@ -5,9 +5,9 @@
 
 namespace print {
 
-std::vector<GridColumn> GridColumn::parse(QStringView spec) {
+std::vector<GridColumn> GridColumn::parse(QStringView text) {
   std::vector<GridColumn> columns;
-  for (QStringView part : spec.split(u',')) {
+  for (QStringView part : text.split(u',')) {
     part = part.trimmed();
     GridColumn column;
     if (part.startsWith(u"C:")) {

@@ -20,7 +20,7 @@ struct GridColumn {
   // Columns written as "C:90, C:30, 30": commas between columns, "C:" for a
   // centred column, the number a fixed width in points. Empty when the text
   // is not of that form.
-  static std::vector<GridColumn> parse(QStringView spec);
+  static std::vector<GridColumn> parse(QStringView text);
 };
 
 }  // namespace print

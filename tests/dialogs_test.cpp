@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -112,6 +114,40 @@ TEST_F(DialogTest, FrameLooksTheSameInEveryBox) {
     DialogDriver::click(dialog, "Close");
   });
   MessageDialog(&parent).open(QString("Title"), QString("Message"));
+}
+
+TEST_F(DialogTest, ControlsTakeTheWindowFontOnlyWhenAsked) {
+  DialogFrame frame(&parent, DialogFrame::LARGE, 2, DialogFrame::TIGHT_SPACING);
+  auto* plain = new QLabel("plain", &frame);
+  auto* kept = new QPushButton("kept", &frame);
+  DialogFrame::keepDefaultFont(kept);
+  EXPECT_EQ(frame.font(), Constants::score_font());
+  EXPECT_EQ(frame.makeLabel("text")->font(), Constants::score_font());
+  EXPECT_EQ(plain->font(), Constants::score_font());
+  EXPECT_EQ(kept->font(), QApplication::font());
+  EXPECT_FALSE(kept->font().bold());
+}
+
+TEST_F(DialogTest, ColumnsAreEqualAndTheFramePacksToItsContent) {
+  DialogFrame frame(&parent, DialogFrame::LARGE, 2, DialogFrame::TIGHT_SPACING);
+  frame.addHeading("Download the Daily Challenge Game", Qt::AlignCenter);
+  auto* narrow = frame.makeLabel("x");
+  auto* wide = frame.makeLabel("a much wider label than the other");
+  frame.addCell(narrow, 1, 0);
+  frame.addCell(wide, 1, 1);
+  QPushButton* done = frame.makeButton("Done");
+  frame.addRow(done);
+  EXPECT_EQ(frame.nextRow(), 3);
+  EXPECT_EQ(frame.size(), QSize(450, 400));
+  DialogDriver::onNextModal([&](QDialog& dialog) {
+    EXPECT_NE(dialog.size(), QSize(450, 400));
+    const QRect first = frame.grid()->cellRect(1, 0), second = frame.grid()->cellRect(1, 1);
+    EXPECT_EQ(first.width(), second.width());
+    EXPECT_EQ(second.left() - first.right() - 1, 5);
+    DialogDriver::click(dialog, "Done");
+  });
+  QObject::connect(done, &QPushButton::clicked, &frame, &DialogFrame::end);
+  frame.run();
 }
 
 TEST_F(DialogTest, LongMessageWidensTheBoxAndItIsCentredOverTheParent) {

@@ -47,9 +47,11 @@ Outcome get(const QByteArray& address, const BodySink& sink, std::chrono::millis
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   // A status of 400 or above is a failed request, not a body.
   curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  // Web addresses only, redirects included: a client that cannot promise that is not used.
+  if (curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+      curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK)
+    return {false, QString::fromUtf8(curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL))};
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
@@ -88,7 +90,8 @@ std::optional<QString> fetchText(const QByteArray& address, std::chrono::millise
     FileDownload::errorMessage = outcome.message;
     return std::nullopt;
   }
-  return QString::fromLocal8Bit(body);
+  const QString text = QString::fromLocal8Bit(body);
+  return text.isNull() ? QString(QLatin1String("")) : text;  // an empty body is still a text
 }
 
 bool unreserved(char c) {

@@ -22,6 +22,7 @@
 #include "gui/util/print/BoardPrint.h"
 #include "gui/util/print/GridPrint.h"
 #include "support/DialogDriver.h"
+#include "support/Records.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -43,24 +44,6 @@ QString withBlanks(QString cells) {
   for (int i = 0; i < 81; ++i)
     if ((i / 9 + 2 * (i % 9)) % 3 == 0) cells[i] = ' ';
   return cells;
-}
-
-// A game pack record: each digit d is stored as the character 'F' + d, whose
-// code leaves d modulo 10.
-QByteArray record(const QString& cells) {
-  QByteArray bytes = "^";
-  for (QChar c : cells) bytes += c == ' ' ? ' ' : static_cast<char>('F' + (c.unicode() - '0'));
-  bytes += '#';
-  bytes += ResourceLoader::zeroPad(ResourceLoader::computeChecksum(cells))->toLatin1();
-  bytes += '$';
-  return bytes;
-}
-
-QByteArray levelState(int next, int count) {
-  char bytes[8];
-  qToBigEndian<qint32>(next, bytes);
-  qToBigEndian<qint32>(count, bytes + 4);
-  return QByteArray(bytes, 8);
 }
 
 QString run(const QString& program, const QStringList& arguments) {
@@ -147,10 +130,8 @@ class PrintGames : public InTempDir {
 
   // Installs a pack of `cells` for `level` with its level state, and a loader that reads them.
   void install(int level, const QStringList& puzzles, int next, int count) {
-    QByteArray pack;
-    for (const QString& cells : puzzles) pack += record(cells);
-    work.write(QStringLiteral("games/gameRAF%1").arg(level), pack);
-    work.write(QStringLiteral("games/gameState%1").arg(level), levelState(next, count));
+    work.write(QStringLiteral("games/gameRAF%1").arg(level), records::pack(puzzles));
+    work.write(QStringLiteral("games/gameState%1").arg(level), records::state(next, count));
     startLoader();
   }
 
@@ -330,11 +311,11 @@ TEST_F(PrintGames, NoPuzzleShowsThePackMessageInsteadOfAPreview) {
     QFile::remove(work.file("games/gameRAF1"));
     QFile::remove(work.file("games/gameState1"));
     if (c.pack) {
-      QByteArray bytes = c.corrupt ? record(solution(0)) : QByteArray();
+      QByteArray bytes = c.corrupt ? records::packRecord(solution(0)) : QByteArray();
       if (c.corrupt) bytes[90] = bytes[90] == '0' ? '1' : '0';  // a checksum digit
       work.write("games/gameRAF1", bytes);
     }
-    if (c.state) work.write("games/gameState1", levelState(0, 5));
+    if (c.state) work.write("games/gameState1", records::state(0, 5));
     startLoader();
     const int before = Game::loader->getNextPuzzleIndex(Constants::GAME_MEDIUM);
 
@@ -414,8 +395,8 @@ class PrintSelection : public PrintGames {
  protected:
   void installPacks(const std::vector<int>& levels) {
     for (int level : levels) {
-      work.write(QStringLiteral("games/gameRAF%1").arg(level), record(solution(level)));
-      work.write(QStringLiteral("games/gameState%1").arg(level), levelState(0, 1));
+      work.write(QStringLiteral("games/gameRAF%1").arg(level), records::packRecord(solution(level)));
+      work.write(QStringLiteral("games/gameState%1").arg(level), records::state(0, 1));
     }
     startLoader();
   }

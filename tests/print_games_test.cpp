@@ -490,7 +490,7 @@ TEST_F(PrintSelection, ClickedItemIsTheResultAndCancelGivesMinusOne) {
 TEST_F(PrintSelection, PrintCommandPreviewsTheChosenLevelOrNothing) {
   installPacks({0, 1, 2, 3});
   QString title;
-  DialogDriver::onNextModals({[this](QDialog& dialog) {
+  DialogDriver::onNextModals({[](QDialog& dialog) {
                                 clickItem(dialog, "HARD");
                                 DialogDriver::click(dialog, "Ok");
                               },

@@ -5,8 +5,7 @@
 #include "logic/Board.h"
 
 namespace {
-const QString kSolution =
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+const QString kSolution = "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
 
 TEST(Board, EmptyBoardHoldsBlanksAndIsNotSolved) {
   Board board(QString(81, ' '));
@@ -55,12 +54,14 @@ TEST(Board, BoxIndices) {
   struct Case {
     int row, col, box;
   };
-  for (const Case& c : {Case{0, 0, 0}, Case{0, 8, 2}, Case{4, 7, 5}, Case{8, 8, 8}, Case{3, 0, 3}, Case{-1, -1, 0},
-                        Case{9, 12, 8}})
+  for (const Case& c : {Case{0, 0, 0}, Case{0, 8, 2}, Case{4, 7, 5}, Case{8, 8, 8}, Case{3, 0, 3},
+                        Case{-1, -1, 0}, Case{9, 12, 8}})
     EXPECT_EQ(Board::getBox(c.row, c.col), c.box) << c.row << "," << c.col;
 }
 
-TEST(Board, CompleteSolutionIsSolvedAtOnce) { EXPECT_TRUE(Board(kSolution).solved()); }
+TEST(Board, CompleteSolutionIsSolvedAtOnce) {
+  EXPECT_TRUE(Board(kSolution).solved());
+}
 
 TEST(Board, FillingTheLastCellSolves) {
   QString puzzle = kSolution;

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-liberation fonts-dejavu-core fonts-aoyagi-kouzan-t
   poppler-utils clang libclang-rt-14-dev clang-format
-  xvfb xauth
+  xvfb xauth imagemagick
 )
 
 missing=()

@@ -1,3 +1,5 @@
 #include "gui/Game.h"
 
-int main(int argc, char** argv) { return Game::main(argc, argv); }
+int main(int argc, char** argv) {
+  return Game::main(argc, argv);
+}

@@ -18,6 +18,17 @@ class MessageDialog {
   // The congratulation box for a board of `level` solved in `timeText`.
   virtual void open(const QString& timeText, const QString& ignoredText, int level);
 
+  // What the box shows for an absent or blank title or message.
+  static inline const QString DEFAULT_TITLE = QStringLiteral("Message Dialog");
+  static inline const QString DEFAULT_MESSAGE = QStringLiteral("An unknown error has occurred.");
+  static inline const QString LINK_TEXT = QStringLiteral("View Online Scoreboard & Rankings");
+  static inline const QString CONGRATULATION_TITLE = QStringLiteral("    Congratulations!    ");
+
+  // "You completed a HARD game in ..." for a level 0 to 3.
+  static QString congratulationText(int level, const QString& timeText);
+  // The scoreboard page of a level, for the given player when there is one.
+  static QString scoreboardLink(int level, const std::optional<QString>& user);
+
  private:
   QWidget* parent;
   int style;

@@ -2,5 +2,7 @@
 
 // Placeholder until printing is built.
 PrintSelectionDialog::PrintSelectionDialog(QWidget* parent, int) : parent(parent) {}
-int PrintSelectionDialog::open() { return -1; }
+int PrintSelectionDialog::open() {
+  return -1;
+}
 void PrintSelectionDialog::printCommand() {}

@@ -9,7 +9,9 @@ int sideFor(int cells) {
   throw std::invalid_argument("");
 }
 
-int band(int i) { return i < 3 ? 0 : (i < 6 ? 1 : 2); }
+int band(int i) {
+  return i < 3 ? 0 : (i < 6 ? 1 : 2);
+}
 }  // namespace
 
 Board::Board(int cells)
@@ -51,7 +53,9 @@ int Board::at(int r, int c) const {
   return text.toInt();
 }
 
-QString Board::strAt(int r, int c) const { return board[r][c]; }
+QString Board::strAt(int r, int c) const {
+  return board[r][c];
+}
 
 void Board::resetCell(int r, int c) {
   const QString text = board[r][c];
@@ -61,13 +65,21 @@ void Board::resetCell(int r, int c) {
   board[r][c] = BLANK_CELL;
 }
 
-bool Board::rowSolved(int r) const { return row[r].size() == board_size; }
+bool Board::rowSolved(int r) const {
+  return row[r].size() == board_size;
+}
 
-bool Board::columnSolved(int c) const { return col[c].size() == board_size; }
+bool Board::columnSolved(int c) const {
+  return col[c].size() == board_size;
+}
 
-bool Board::boxSolved(int r, int c) const { return boxSolved(getBox(r, c)); }
+bool Board::boxSolved(int r, int c) const {
+  return boxSolved(getBox(r, c));
+}
 
-bool Board::boxSolved(int b) const { return box[b].size() == board_size; }
+bool Board::boxSolved(int b) const {
+  return box[b].size() == board_size;
+}
 
 bool Board::solved() const {
   for (int i = 0; i < board_size; ++i) {
@@ -76,4 +88,6 @@ bool Board::solved() const {
   return true;
 }
 
-int Board::getBox(int r, int c) { return band(r) * 3 + band(c); }
+int Board::getBox(int r, int c) {
+  return band(r) * 3 + band(c);
+}

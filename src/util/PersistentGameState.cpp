@@ -7,14 +7,18 @@
 #include "util/Trace.h"
 
 namespace {
-bool validLevel(int level) { return level >= 0 && level < PersistentGameState::LEVELS; }
+bool validLevel(int level) {
+  return level >= 0 && level < PersistentGameState::LEVELS;
+}
 
 // Two's complement wrap-around, as the stored integers are plain 32-bit values.
 std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-QString fileOf(const QString& base, int level) { return base + QString::number(level); }
+QString fileOf(const QString& base, int level) {
+  return base + QString::number(level);
+}
 
 // Reads one big-endian integer; false when the file ends before it is complete.
 bool readInt(QFile& file, std::int32_t& into) {
@@ -91,6 +95,10 @@ void PersistentGameState::resetLevelIndex(int level) {
   if (validLevel(level)) diffIndex[level] = 0;
 }
 
-int PersistentGameState::getDifficultyIndex(int level) const { return validLevel(level) ? diffIndex[level] : 0; }
+int PersistentGameState::getDifficultyIndex(int level) const {
+  return validLevel(level) ? diffIndex[level] : 0;
+}
 
-int PersistentGameState::getPuzzleCount(int level) const { return validLevel(level) ? puzzleCount[level] : 0; }
+int PersistentGameState::getPuzzleCount(int level) const {
+  return validLevel(level) ? puzzleCount[level] : 0;
+}

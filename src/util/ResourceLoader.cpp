@@ -1,14 +1,14 @@
 #include "util/ResourceLoader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <zlib.h>
 
 #include "gui/util/Constants.h"
 #include "util/Trace.h"
@@ -54,14 +54,17 @@ std::optional<QString> ResourceLoader::loadPuzzle(int level, int index) {
     return std::nullopt;
   }
   const QString record = QString::fromUtf8(bytes);
-  if (record.size() != length || !record.startsWith(Constants::puzzleStart) || !record.endsWith(Constants::puzzleEnd))
+  if (record.size() != length || !record.startsWith(Constants::puzzleStart) ||
+      !record.endsWith(Constants::puzzleEnd))
     return std::nullopt;
   const std::optional<QString> puzzle = translatePuzzle(record.mid(1, RECORD_CELLS), index);
   if (record.mid(CHECKSUM_AT, CHECKSUM_LENGTH) != zeroPad(computeChecksum(*puzzle))) return std::nullopt;
   return puzzle;
 }
 
-void ResourceLoader::incrementGameIndex(int level) { gameState->incrementLevelIndex(level); }
+void ResourceLoader::incrementGameIndex(int level) {
+  gameState->incrementLevelIndex(level);
+}
 
 void ResourceLoader::incrementGameIndex(int level, int times) {
   for (int i = 0; i < times; ++i) incrementGameIndex(level);
@@ -83,20 +86,30 @@ std::optional<QString> ResourceLoader::loadPuzzle(int level) {
   return loadPuzzle(level, index);
 }
 
-int ResourceLoader::getNextPuzzleIndex(int level) const { return gameState->getDifficultyIndex(level); }
+int ResourceLoader::getNextPuzzleIndex(int level) const {
+  return gameState->getDifficultyIndex(level);
+}
 
-bool ResourceLoader::uploadScore() const { return uploadScoreFlag; }
+bool ResourceLoader::uploadScore() const {
+  return uploadScoreFlag;
+}
 
 bool ResourceLoader::setUploadScore(bool value) {
   uploadScoreFlag = value;
   return value;
 }
 
-int ResourceLoader::getPuzzlesAvailable(int level) const { return gameState->getPuzzleCount(level); }
+int ResourceLoader::getPuzzlesAvailable(int level) const {
+  return gameState->getPuzzleCount(level);
+}
 
-void ResourceLoader::saveGameState() { saveGameState(*gameState); }
+void ResourceLoader::saveGameState() {
+  saveGameState(*gameState);
+}
 
-void ResourceLoader::saveGameState(const PersistentGameState& state) { state.persist(Constants::gameStateBase); }
+void ResourceLoader::saveGameState(const PersistentGameState& state) {
+  state.persist(Constants::gameStateBase);
+}
 
 PersistentGameState& ResourceLoader::loadGameState() {
   PersistentGameState& state = PersistentGameState::getInstance();
@@ -138,11 +151,17 @@ std::optional<QString> ResourceLoader::translatePuzzle(const std::optional<QStri
 
 // The account file.
 
-QString ResourceLoader::getUser() const { return user; }
+QString ResourceLoader::getUser() const {
+  return user;
+}
 
-QString ResourceLoader::getPassword() const { return password; }
+QString ResourceLoader::getPassword() const {
+  return password;
+}
 
-const QHash<QString, QString>& ResourceLoader::getPasswords() const { return passwords; }
+const QHash<QString, QString>& ResourceLoader::getPasswords() const {
+  return passwords;
+}
 
 void ResourceLoader::readPasswdFile() {
   QFile file(passwdFile);
@@ -175,9 +194,11 @@ QString ResourceLoader::passwordDigest(const QString& password) {
 void ResourceLoader::updatePasswdFile(const QString& newUser, const QString& newPassword) {
   QString name = newUser;
   name.remove(QChar('\r')).remove(QChar('\n'));  // one account, one line
+  // A kept stored value is already the digest; hashing it again would lock the
+  // player out after the next restart.
+  const QString stored = isStoredDigest(newPassword) ? newPassword : passwordDigest(newPassword);
   const QByteArray line =
-      (Constants::defaultUserMarker + name + Constants::passwdSeparator + passwordDigest(newPassword) + "\n")
-          .toLocal8Bit();
+      (Constants::defaultUserMarker + name + Constants::passwdSeparator + stored + "\n").toLocal8Bit();
   // It holds a password digest: readable by its owner only.
   const QByteArray path = QFile::encodeName(passwdFile);
   const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

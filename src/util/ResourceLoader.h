@@ -29,7 +29,8 @@ class ResourceLoader {
   virtual int getNextPuzzleIndex(int level) const;
   virtual bool uploadScore() const;
   virtual bool setUploadScore(bool value);
-  virtual std::optional<QString> downloadChallengePuzzle(int level, const QString& user, const QString& password);
+  virtual std::optional<QString> downloadChallengePuzzle(int level, const QString& user,
+                                                         const QString& password);
   virtual std::optional<QString> downloadChallengePuzzle(int level);
   // Checks a downloaded challenge record and gives its 81 cells.
   virtual std::optional<QString> loadPuzzle(const QString& record);
@@ -69,6 +70,18 @@ class ResourceLoader {
 
  private:
   void readPasswdFile();
+
+  // What a challenge request brought: the caller's result, and whether it is
+  // a checked game that will start on the board.
+  struct ChallengeReply {
+    std::optional<QString> result;
+    bool game = false;
+  };
+  // The request for an account, leaving the loader's own account untouched.
+  ChallengeReply requestChallenge(int level, const QString& forUser, const QString& forPassword);
+  // True when a password text is the account file's stored digest, kept as
+  // the dialog pre-filled it.
+  bool isStoredDigest(const QString& value) const;
 
   QString passwdFile;
   QString bannerAdFile;

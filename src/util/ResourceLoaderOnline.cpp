@@ -1,14 +1,113 @@
+// The loader's online side: the challenge download and the score upload.
+
+#include <QFile>
+#include <iostream>
+
+#include "gui/util/Constants.h"
+#include "util/CommsHash.h"
+#include "util/FileDownload.h"
 #include "util/ResourceLoader.h"
 
-// Placeholder until the online services are built.
+namespace {
+
+const QString ERROR_MARKER = QStringLiteral("#ERROR_");
+const QString FAILED_TO_SCORE = QStringLiteral("FAILED_TO_SCORE");
+constexpr int RECORD_CELLS = 81;
+constexpr int CHECKSUM_AT = 83;
+
+// Drops every leading and trailing character up to U+0020, controls included.
+QString trimmedBody(const std::optional<QString>& body) {
+  if (!body) return {};
+  const QString& text = *body;
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end && text[begin].unicode() <= 0x20) ++begin;
+  while (end > begin && text[end - 1].unicode() <= 0x20) --end;
+  return text.mid(begin, end - begin);
+}
+
+bool isHexDigest(const QString& value) {
+  if (value.size() != 32) return false;
+  for (const QChar c : value)
+    if (!((c >= QChar('0') && c <= QChar('9')) || (c >= QChar('a') && c <= QChar('f')))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ResourceLoader::isStoredDigest(const QString& value) const {
+  return !storedPassword.isEmpty() && value == storedPassword && isHexDigest(storedPassword);
+}
+
+ResourceLoader::ChallengeReply ResourceLoader::requestChallenge(int level, const QString& forUser,
+                                                                const QString& forPassword) {
+  const QString levelText = QString::number(level);
+  // A kept stored value already is the password's digest.
+  const QString passwordHash =
+      isStoredDigest(forPassword) ? forPassword : CommsHash::runPassword(forPassword);
+  const QString login = forUser + QChar('|') + levelText + QChar('|') + passwordHash;
+  const FileDownload::QueryTable query = {
+      {QStringLiteral("uniqueid"), forUser},
+      {QStringLiteral("passwd"), CommsHash::run(login, Constants::hkey())},
+      {QStringLiteral("game_level"), levelText},
+  };
+  const QString reply = trimmedBody(FileDownload::downloadString(Constants::gameDownloadURL(), query));
+  if (reply.contains(ERROR_MARKER) || reply.size() != Constants::puzzleLength()) return {reply, false};
+  const std::optional<QString> puzzle = loadPuzzle(reply);
+  return {puzzle, isValidGame(RECORD_CELLS, puzzle)};
+}
+
 std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level, const QString& newUser,
                                                                const QString& newPassword) {
-  setUploadScore(true);
-  user = newUser;
-  password = newPassword;
-  return downloadChallengePuzzle(level);
+  // Only a game that will start on the board becomes the challenge game, so a
+  // failed download never turns the game already on the board into one.
+  ChallengeReply reply = requestChallenge(level, newUser, newPassword);
+  if (reply.game) {
+    setUploadScore(true);
+    currentGame = 0;
+    user = newUser;
+    password = newPassword;
+  }
+  return std::move(reply.result);
 }
-std::optional<QString> ResourceLoader::downloadChallengePuzzle(int) { return QString(); }
-std::optional<QString> ResourceLoader::loadPuzzle(const QString&) { return std::nullopt; }
-QString ResourceLoader::uploadChallengePuzzleScore(int, int) { return QStringLiteral("FAILED_TO_SCORE"); }
-bool ResourceLoader::bannerAdAvailable() { return false; }
+
+std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level) {
+  ChallengeReply reply = requestChallenge(level, user, password);
+  if (reply.game) currentGame = 0;
+  return std::move(reply.result);
+}
+
+std::optional<QString> ResourceLoader::loadPuzzle(const QString& record) {
+  if (!record.startsWith(Constants::puzzleStart) || !record.endsWith(Constants::puzzleEnd))
+    return std::nullopt;
+  const QString puzzle = record.mid(1, RECORD_CELLS);
+  const QString tail = record.mid(CHECKSUM_AT);
+  std::cout << "Puzzle: " << puzzle.toStdString() << '\n' << "checkSum: " << tail.toStdString() << std::endl;
+  const QString stored = tail.isEmpty() ? tail : tail.chopped(1);
+  if (!stored.startsWith(*zeroPad(computeChecksum(puzzle)))) return std::nullopt;
+  return puzzle;
+}
+
+QString ResourceLoader::uploadChallengePuzzleScore(int level, int score) {
+  const QString levelText = QString::number(level);
+  const QString scoreText = QString::number(score);
+  const QString stamp =
+      CommsHash::run(user + QChar('|') + levelText + QChar('|') + scoreText, Constants::hkey());
+  const FileDownload::QueryTable query = {
+      {QStringLiteral("uniqueid"), user},
+      {QStringLiteral("passwd"), password},
+      {QStringLiteral("game_level"), levelText},
+      {QStringLiteral("score"), scoreText},
+      {QStringLiteral("ts"), stamp},
+      {QStringLiteral("gameid"), QString::number(currentGame)},
+  };
+  const std::optional<QString> body = FileDownload::downloadString(Constants::gameScoreURL(), query);
+  if (!body) return FAILED_TO_SCORE;
+  return trimmedBody(body);
+}
+
+bool ResourceLoader::bannerAdAvailable() {
+  if (QFile::exists(bannerAdFile)) QFile::remove(bannerAdFile);
+  FileDownload::downloadFile(Constants::gameWebBannerURL(), bannerAdFile, {});
+  return QFile::exists(bannerAdFile);
+}

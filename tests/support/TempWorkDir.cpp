@@ -8,12 +8,15 @@ TempWorkDir::TempWorkDir() : previous_(QDir::currentPath()) {
   QDir::setCurrent(dir_.path());
 }
 
-TempWorkDir::~TempWorkDir() { QDir::setCurrent(previous_); }
+TempWorkDir::~TempWorkDir() {
+  QDir::setCurrent(previous_);
+}
 
 void TempWorkDir::write(const QString& relative, const QByteArray& bytes) const {
   QFile f(file(relative));
   QDir().mkpath(QFileInfo(f).absolutePath());
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << relative.toStdString();
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    ADD_FAILURE() << "cannot write " << relative.toStdString();
   f.write(bytes);
 }
 

@@ -14,18 +14,30 @@ QString withoutTrailingSlashes(QString site) {
 }
 }  // namespace
 
-int Constants::puzzleLength() { return static_cast<int>(DEFAULT_GAME_RECORD.toUtf8().size()); }
+int Constants::puzzleLength() {
+  return static_cast<int>(DEFAULT_GAME_RECORD.toUtf8().size());
+}
 
 const QString& Constants::gameSiteName() {
   static const QString site = withoutTrailingSlashes(setting("PIPWICK_SITE", PIPWICK_DEFAULT_SITE));
   return site;
 }
 
-QString Constants::gameDownloadURL() { return gameSiteName() + QStringLiteral("/challenge/"); }
-QString Constants::gameScoreURL() { return gameSiteName() + QStringLiteral("/uploadscore/"); }
-QString Constants::gameScoreboardURL() { return gameSiteName() + QStringLiteral("/scoreboard/"); }
-QString Constants::gameWebHelpURL() { return gameSiteName() + QStringLiteral("/help/"); }
-QString Constants::gameWebBannerURL() { return gameSiteName() + QStringLiteral("/embedads/"); }
+QString Constants::gameDownloadURL() {
+  return gameSiteName() + QStringLiteral("/challenge/");
+}
+QString Constants::gameScoreURL() {
+  return gameSiteName() + QStringLiteral("/uploadscore/");
+}
+QString Constants::gameScoreboardURL() {
+  return gameSiteName() + QStringLiteral("/scoreboard/");
+}
+QString Constants::gameWebHelpURL() {
+  return gameSiteName() + QStringLiteral("/help/");
+}
+QString Constants::gameWebBannerURL() {
+  return gameSiteName() + QStringLiteral("/embedads/");
+}
 
 const QString& Constants::hkey() {
   static const QString key = setting("PIPWICK_REQUEST_KEY", PIPWICK_DEFAULT_REQUEST_KEY);
@@ -62,7 +74,9 @@ const QFont& Constants::score_header_font() {
   return font;
 }
 
-QFont Constants::getFont(int size) { return getFont(size, BOLD, QStringLiteral("Arial")); }
+QFont Constants::getFont(int size) {
+  return getFont(size, BOLD, QStringLiteral("Arial"));
+}
 
 QFont Constants::getFont(int size, int style, const QString& family) {
   QFont font(family.isEmpty() ? QStringLiteral("Arial") : family);

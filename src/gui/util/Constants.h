@@ -43,9 +43,9 @@ class Constants {
   // The frame of a puzzle record.
   static inline const QString puzzleStart = QStringLiteral("^");
   static inline const QString puzzleEnd = QStringLiteral("$");
-  static inline const QString DEFAULT_GAME_RECORD =
-      QStringLiteral("^") + QString(81, QChar(' ')) + QStringLiteral("#") + QString(8, QChar(' ')) +
-      QStringLiteral("$");
+  static inline const QString DEFAULT_GAME_RECORD = QStringLiteral("^") + QString(81, QChar(' ')) +
+                                                    QStringLiteral("#") + QString(8, QChar(' ')) +
+                                                    QStringLiteral("$");
   static int puzzleLength();
 
   // Images among the program's own resources.

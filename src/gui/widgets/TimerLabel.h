@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 class QTimer;
 
@@ -24,4 +25,22 @@ class TimerLabel : public QWidget {
   virtual QString getTextTime() const;
   virtual int getTime() const;
   virtual QString getTextTimePrint() const;
+
+  static constexpr int TICK_MS = 1000;
+
+ private:
+  void scheduleTick();
+
+  int inc = 0;
+  int seconds = 0;
+  int minutes = 0;
+  int hours = 0;
+  bool halt = false;
+  QString label;
+  QString text = QStringLiteral("00:00:00");
+  QLabel* llabel;
+  QLabel* ltext;
+  QGridLayout* layout;
+  // The one pending tick; arming it again replaces it, so there is never a second chain.
+  QTimer* tick;
 };

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
+#include <optional>
+
+#include "gui/DialogFrame.h"
+#include "gui/Game.h"
+#include "gui/MessageDialog.h"
+#include "gui/PromptDialog.h"
+#include "gui/util/Constants.h"
+#include "support/DialogDriver.h"
+#include "support/TempWorkDir.h"
+
+namespace {
+
+// Collects the addresses the game asks the desktop to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  UrlCatcher() {
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+  }
+  ~UrlCatcher() override {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  }
+  QList<QUrl> urls;
+
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
+
+// What a message box showed before it was closed.
+struct Shown {
+  QStringList labels;
+  QStringList buttons;
+  QFont headingFont;
+};
+
+class DialogTest : public InTempDir {
+ protected:
+  void SetUp() override {
+    parent.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    parent.setGeometry(100, 50, 660, 592);
+    parent.show();
+    Game::loader.reset();
+  }
+  void TearDown() override { Game::loader.reset(); }
+
+  // Opens a message box through `open`, records it and closes it with "Close".
+  template <typename Open>
+  Shown showMessage(Open open) {
+    Shown shown;
+    DialogDriver::onNextModal([&shown](QDialog& dialog) {
+      shown.labels = DialogDriver::labelTexts(dialog);
+      shown.buttons = DialogDriver::buttonTexts(dialog);
+      shown.headingFont = dialog.findChildren<QLabel*>().first()->font();
+      DialogDriver::click(dialog, "Close");
+    });
+    MessageDialog box(&parent);
+    open(box);
+    return shown;
+  }
+
+  QWidget parent;
+};
+
+TEST_F(DialogTest, AbsentOrBlankTitleAndMessageFallBackToDefaults) {
+  struct Case {
+    std::optional<QString> title, message;
+    QString heading, text;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, "Message Dialog", "An unknown error has occurred."},
+      {QString("   "), QString("\t"), "Message Dialog", "An unknown error has occurred."},
+      {QString(""), QString(" \n "), "Message Dialog", "An unknown error has occurred."},
+      {QString("Error"), QString("  two blanks first"), "Error", "  two blanks first"},
+      {QString("    Houston, We Have a Problem!    "),
+       QString("Your game pack is corrupted! Please reinstall."), "    Houston, We Have a Problem!    ",
+       "Your game pack is corrupted! Please reinstall."},
+  };
+  for (const Case& c : cases) {
+    const Shown shown = showMessage([&](MessageDialog& box) { box.open(c.title, c.message); });
+    EXPECT_EQ(shown.labels, QStringList({c.heading, c.text}));
+    EXPECT_EQ(shown.buttons, QStringList({"Close"}));
+  }
+}
+
+TEST_F(DialogTest, FrameLooksTheSameInEveryBox) {
+  DialogDriver::onNextModal([](QDialog& dialog) {
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), Constants::dialog_background);
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->font().family(), "Arial");
+    EXPECT_EQ(labels[0]->font().pointSize(), 14);
+    EXPECT_TRUE(labels[0]->font().bold());
+    EXPECT_EQ(labels[1]->font(), Constants::score_font());
+    EXPECT_EQ(DialogDriver::button(dialog, "Close")->font(), Constants::score_font());
+    // Content starts 15 px in from the edges.
+    EXPECT_EQ(labels[0]->geometry().top(), 15);
+    EXPECT_GE(labels[0]->geometry().left(), 15);
+    DialogDriver::click(dialog, "Close");
+  });
+  MessageDialog(&parent).open(QString("Title"), QString("Message"));
+}
+
+TEST_F(DialogTest, ControlsTakeTheWindowFontOnlyWhenAsked) {
+  DialogFrame frame(&parent, DialogFrame::LARGE, 2, DialogFrame::TIGHT_SPACING);
+  auto* plain = new QLabel("plain", &frame);
+  auto* kept = new QPushButton("kept", &frame);
+  DialogFrame::keepDefaultFont(kept);
+  EXPECT_EQ(frame.font(), Constants::score_font());
+  EXPECT_EQ(frame.makeLabel("text")->font(), Constants::score_font());
+  EXPECT_EQ(plain->font(), Constants::score_font());
+  EXPECT_EQ(kept->font(), QApplication::font());
+  EXPECT_FALSE(kept->font().bold());
+}
+
+TEST_F(DialogTest, ColumnsAreEqualAndTheFramePacksToItsContent) {
+  DialogFrame frame(&parent, DialogFrame::LARGE, 2, DialogFrame::TIGHT_SPACING);
+  frame.addHeading("Download the Daily Challenge Game", Qt::AlignCenter);
+  auto* narrow = frame.makeLabel("x");
+  auto* wide = frame.makeLabel("a much wider label than the other");
+  frame.addCell(narrow, 1, 0);
+  frame.addCell(wide, 1, 1);
+  QPushButton* done = frame.makeButton("Done");
+  frame.addRow(done);
+  EXPECT_EQ(frame.nextRow(), 3);
+  EXPECT_EQ(frame.size(), QSize(450, 400));
+  DialogDriver::onNextModal([&](QDialog& dialog) {
+    EXPECT_NE(dialog.size(), QSize(450, 400));
+    const QRect first = frame.grid()->cellRect(1, 0), second = frame.grid()->cellRect(1, 1);
+    EXPECT_EQ(first.width(), second.width());
+    EXPECT_EQ(second.left() - first.right() - 1, 5);
+    DialogDriver::click(dialog, "Done");
+  });
+  QObject::connect(done, &QPushButton::clicked, &frame, &DialogFrame::end);
+  frame.run();
+}
+
+TEST_F(DialogTest, LongMessageWidensTheBoxAndItIsCentredOverTheParent) {
+  const QString longText = QString("A very long message that goes on and on ").repeated(8);
+  DialogDriver::onNextModal([&](QDialog& dialog) {
+    QLabel* message = DialogDriver::label(dialog, longText);
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->wordWrap());
+    EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(longText));
+    EXPECT_GT(dialog.width(), parent.width());
+    // Equal overhang on both sides, integer division truncating toward zero.
+    EXPECT_EQ(dialog.x(), 100 + (660 - dialog.width()) / 2);
+    EXPECT_EQ(dialog.y(), 50 + (592 - dialog.height()) / 2);
+    DialogDriver::click(dialog, "Close");
+  });
+  MessageDialog(&parent).open(QString("Title"), longText);
+}
+
+TEST(DialogCentring, FollowsTheParentsFrame) {
+  struct Case {
+    QRect parent;
+    QSize dialog;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {{182, 14, 660, 592}, {250, 125}, {182 + 205, 14 + 233}},
+      {{0, 0, 660, 592}, {661, 593}, {0, 0}},  // -1/2 truncates to 0
+      {{0, 0, 660, 592}, {700, 600}, {-20, -4}},
+      {{10, -70, 100, 100}, {103, 100}, {9, -70}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DialogFrame::centredOver(c.parent, c.dialog), c.expected);
+}
+
+TEST_F(DialogTest, LinkLineOnlyForANonEmptyLink) {
+  struct Case {
+    std::optional<QString> link;
+    bool shown;
+  };
+  const Case cases[] = {{std::nullopt, false}, {QString(""), false}, {QString(" "), true}};
+  for (const Case& c : cases) {
+    const Shown shown =
+        showMessage([&](MessageDialog& box) { box.open(QString("T"), QString("M"), c.link); });
+    EXPECT_EQ(shown.labels.size(), c.shown ? 3 : 2);
+    if (c.shown) {
+      EXPECT_TRUE(shown.labels.last().contains("View Online Scoreboard &amp; Rankings"));
+    }
+  }
+}
+
+TEST_F(DialogTest, ClickingTheLinkOpensItEachTimeAndKeepsTheBoxOpen) {
+  UrlCatcher catcher;
+  const QString link = "http://example.org/scoreboard/?game_level=2&uniqueid=a%26b";
+  DialogDriver::onNextModal([&](QDialog& dialog) {
+    QLabel* line = dialog.findChildren<QLabel*>().last();
+    EXPECT_EQ(line->font().pointSize(), 14);
+    EXPECT_TRUE(line->font().bold());
+    QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+    QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+    EXPECT_TRUE(dialog.isVisible());
+    DialogDriver::click(dialog, "Close");
+  });
+  MessageDialog(&parent).open(QString("T"), QString("M"), link);
+  ASSERT_EQ(catcher.urls.size(), 2);
+  EXPECT_EQ(catcher.urls[0].toString(QUrl::FullyEncoded), link);
+  EXPECT_EQ(catcher.urls[1], catcher.urls[0]);
+}
+
+TEST_F(DialogTest, EscapeClosesNoDialog) {
+  DialogDriver::onNextModal([](QDialog& dialog) {
+    DialogDriver::pressEscape(dialog);
+    QTest::keyClick(DialogDriver::button(dialog, "Close"), Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    DialogDriver::click(dialog, "Close");
+  });
+  MessageDialog(&parent).open(QString("T"), QString("M"));
+
+  DialogDriver::onNextModal([](QDialog& dialog) {
+    DialogDriver::pressEscape(dialog);
+    QTest::keyClick(DialogDriver::button(dialog, "No"), Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    DialogDriver::click(dialog, "Yes");
+  });
+  EXPECT_TRUE(PromptDialog(&parent).open(QString("Quit Game"), "Are you sure you want to quit this game?"));
+}
+
+TEST_F(DialogTest, PromptAnswersAndHeading) {
+  struct Case {
+    std::optional<QString> title;
+    QString button;
+    bool answer;
+    QString heading;
+  };
+  const Case cases[] = {
+      {QString("Quit Game"), "Yes", true, "    Quit Game    "},
+      {QString("Quit Game"), "No", false, "    Quit Game    "},
+      {std::nullopt, "Yes", true, "    Message    "},
+      {QString(""), "No", false, QString(8, ' ')},
+      {QString("  "), "Yes", true, QString(10, ' ')},
+  };
+  for (const Case& c : cases) {
+    QPointer<QDialog> seen;
+    QStringList labels, buttons;
+    DialogDriver::onNextModal([&](QDialog& dialog) {
+      seen = &dialog;
+      labels = DialogDriver::labelTexts(dialog);
+      buttons = DialogDriver::buttonTexts(dialog);
+      // Yes and No sit side by side in a frame of their own.
+      auto* group = dialog.findChild<QGroupBox*>();
+      ASSERT_NE(group, nullptr);
+      EXPECT_TRUE(group->title().isEmpty());
+      EXPECT_EQ(DialogDriver::button(dialog, "Yes")->parentWidget(), group);
+      EXPECT_LT(DialogDriver::button(dialog, "Yes")->x(), DialogDriver::button(dialog, "No")->x());
+      DialogDriver::click(dialog, c.button);
+    });
+    PromptDialog prompt(&parent, 0);
+    EXPECT_EQ(prompt.open(c.title, "Are you sure you want to quit this game?"), c.answer);
+    EXPECT_EQ(labels, QStringList({c.heading, "Are you sure you want to quit this game?"}));
+    EXPECT_EQ(buttons, QStringList({"Yes", "No"}));
+    EXPECT_TRUE(!seen || !seen->isVisible());
+  }
+}
+
+TEST_F(DialogTest, PromptClosedWithoutAnAnswerSaysNo) {
+  DialogDriver::onNextModal([](QDialog& dialog) { dialog.close(); });
+  EXPECT_FALSE(PromptDialog(&parent).open(QString("Quit Game"), "Sure?"));
+}
+
+TEST_F(DialogTest, CongratulationNamesTheLevelAndTheTime) {
+  const QString time = "0 hours 3 minutes 7 seconds";
+  const QString expected[] = {
+      "You completed an EASY game in " + time,
+      "You completed a MEDIUM game in " + time,
+      "You completed a HARD game in " + time,
+      "You completed a FIENDISH game in " + time,
+  };
+  for (int level = 0; level < 4; ++level) {
+    const Shown shown = showMessage([&](MessageDialog& box) { box.open(time, QString(), level); });
+    ASSERT_EQ(shown.labels.size(), 3);
+    EXPECT_EQ(shown.labels[0], "    Congratulations!    ");
+    EXPECT_EQ(shown.labels[1], expected[level]);
+  }
+}
+
+TEST(ScoreboardLink, CarriesTheLevelAndTheEncodedUser) {
+  const QString base = Constants::gameScoreboardURL() + "?game_level=";
+  struct Case {
+    int level;
+    std::optional<QString> user;
+    QString expected;
+  };
+  const Case cases[] = {
+      {0, std::nullopt, base + "0"},
+      {3, QString(""), base + "3"},
+      {1, QString("ann@example.org"), base + "1&uniqueid=ann%40example.org"},
+      {2, QString("a&b#c d@x.org"), base + "2&uniqueid=a%26b%23c+d%40x.org"},
+      {2, QString("k.-_*~é"), base + "2&uniqueid=k.-_*%7E%C3%A9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MessageDialog::scoreboardLink(c.level, c.user), c.expected);
+}
+
+TEST_F(DialogTest, CongratulationLinksTheCurrentPlayersScoreboard) {
+  UrlCatcher catcher;
+  auto clickLink = [](QDialog& dialog) {
+    QLabel* line = dialog.findChildren<QLabel*>().last();
+    QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+    DialogDriver::click(dialog, "Close");
+  };
+
+  DialogDriver::onNextModal(clickLink);
+  MessageDialog(&parent, 0).open("0 hours 0 minutes 9 seconds", "", 1);
+
+  work.write("games/ident", "*a&b#c@x.org:0123abcd\n");
+  Game::loader = std::make_unique<ResourceLoader>();
+  DialogDriver::onNextModal(clickLink);
+  MessageDialog(&parent, 0).open("0 hours 0 minutes 9 seconds", "", 2);
+
+  ASSERT_EQ(catcher.urls.size(), 2);
+  EXPECT_EQ(catcher.urls[0].toString(QUrl::FullyEncoded), Constants::gameScoreboardURL() + "?game_level=1");
+  EXPECT_EQ(catcher.urls[1].query(QUrl::FullyEncoded), "game_level=2&uniqueid=a%26b%23c%40x.org");
+  EXPECT_TRUE(catcher.urls[1].fragment().isEmpty());
+}
+
+}  // namespace
+
+#include "dialogs_test.moc"

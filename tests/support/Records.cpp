@@ -1,0 +1,70 @@
+#include "Records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include "util/ResourceLoader.h"
+
+namespace records {
+
+const QString kSolution = "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+
+QByteArray checksumField(const QString& puzzle) {
+  return ResourceLoader::zeroPad(ResourceLoader::computeChecksum(puzzle))->toLatin1();
+}
+
+QByteArray packRecord(const QString& puzzle) {
+  QByteArray cells;
+  for (QChar c : puzzle) cells.append(c == ' ' ? ' ' : static_cast<char>(70 + c.digitValue()));
+  return "^" + cells + "#" + checksumField(puzzle) + "$";
+}
+
+QByteArray challengeRecord(const QString& puzzle) {
+  return "^" + puzzle.toLatin1() + "#" + checksumField(puzzle) + "$";
+}
+
+QByteArray pack(const QStringList& puzzles) {
+  QByteArray bytes;
+  for (const QString& p : puzzles) bytes += packRecord(p);
+  return bytes;
+}
+
+QByteArray state(qint32 next, qint32 count) {
+  QByteArray bytes(8, '\0');
+  qToBigEndian(next, bytes.data());
+  qToBigEndian(count, bytes.data() + 4);
+  return bytes;
+}
+
+namespace {
+void writeFile(const QString& name, const QByteArray& bytes) {
+  QDir().mkpath("games");
+  QFile f(name);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+}  // namespace
+
+void writePack(int level, const QStringList& puzzles) {
+  writeFile("games/gameRAF" + QString::number(level), pack(puzzles));
+}
+
+void writeState(int level, qint32 next, qint32 count) {
+  writeFile("games/gameState" + QString::number(level), state(next, count));
+}
+
+QString puzzleFrom(const QString& solution, int seed, int blanks) {
+  QString puzzle = solution;
+  unsigned x = static_cast<unsigned>(seed) * 2654435761u + 1u;
+  for (int made = 0; made < blanks;) {
+    x = x * 1103515245u + 12345u;
+    const int at = static_cast<int>((x >> 8) % 81);
+    if (puzzle[at] != ' ') {
+      puzzle[at] = ' ';
+      ++made;
+    }
+  }
+  return puzzle;
+}
+
+}  // namespace records

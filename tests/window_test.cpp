@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "gui/Board9x9.h"
+#include "gui/ControlPanel.h"
+#include "gui/Game.h"
+#include "gui/SplashDialog.h"
+#include "gui/util/Constants.h"
+#include "gui/widgets/TimerLabel.h"
+#include "logic/Board.h"
+#include "support/DialogDriver.h"
+#include "support/Records.h"
+#include "support/TempWorkDir.h"
+
+namespace {
+
+// Collects the addresses the game asks the desktop to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+  QList<QUrl> urls;
+
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
+
+QString boardText(const Board& board) {
+  QString text;
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c) text += board.strAt(r, c);
+  }
+  return text;
+}
+
+class WindowTest : public InTempDir {
+ protected:
+  void open() { window = Game::openMainWindow(); }
+  QWidget& shell() { return *window.shell; }
+  Game& game() { return *window.game; }
+  QToolBar* toolbar() { return game().ctrlPanel->toolbar; }
+  TimerLabel& clock() { return *ControlPanel::timer; }
+  QString clockText() { return clock().findChildren<QLabel*>().value(1)->text(); }
+  bool clockRunning() { return clock().findChild<QTimer*>()->isActive(); }
+
+  QAction* action(const QString& tooltip) {
+    for (QAction* a : toolbar()->actions()) {
+      if (a->toolTip() == tooltip) return a;
+    }
+    return nullptr;
+  }
+  void click(const QString& tooltip) {
+    QAction* a = action(tooltip);
+    ASSERT_NE(a, nullptr) << tooltip.toStdString();
+    QTest::mouseClick(toolbar()->widgetForAction(a), Qt::LeftButton);
+  }
+
+  // Fails when `run` opens a modal dialog, and closes it so the test goes on.
+  template <typename Run>
+  void expectNoDialog(Run run) {
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        opened = true;
+        dialog->done(QDialog::Rejected);
+      }
+    });
+    run();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+  }
+
+  Game::MainWindow window;
+};
+
+// Functions, not globals: the solution lives in another file, whose globals may not be made yet.
+QString puzzleA() {
+  return records::puzzleFrom(records::kSolution, 1, 40);
+}
+QString puzzleB() {
+  return records::puzzleFrom(records::kSolution, 2, 45);
+}
+
+TEST(WindowPlacement, CentresOnTheScreenWithIntegerDivision) {
+  EXPECT_EQ(Game::centredOnScreen({1024, 768}, Game::WINDOW_SIZE), QPoint(182, 14));
+  EXPECT_EQ(Game::centredOnScreen({800, 600}, Game::WINDOW_SIZE), QPoint(70, -70));
+  EXPECT_EQ(Game::centredOnScreen({661, 739}, Game::WINDOW_SIZE), QPoint(0, 0));
+}
+
+TEST(WindowPlacement, ShellStartsBorderless660By740AndCentred) {
+  const std::unique_ptr<QWidget> shell = Game::makeShell({1024, 768});
+  EXPECT_TRUE(shell->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_EQ(shell->size(), QSize(660, 740));
+  EXPECT_EQ(shell->pos(), QPoint(182, 14));
+  EXPECT_EQ(shell->palette().color(QPalette::Window), Constants::board9x9_background);
+  auto* grid = qobject_cast<QGridLayout*>(shell->layout());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->contentsMargins(), QMargins(2, 2, 2, 2));
+  EXPECT_EQ(grid->horizontalSpacing(), 2);
+  EXPECT_EQ(grid->verticalSpacing(), 2);
+}
+
+TEST_F(WindowTest, OpensPackedAtTheCentredCornerWithAnIdleEmptyBoard) {
+  open();
+  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+  EXPECT_EQ(shell().pos(), Game::centredOnScreen(screen, Game::WINDOW_SIZE));
+  EXPECT_EQ(shell().size(), shell().sizeHint());
+  EXPECT_TRUE(shell().isVisible());
+  EXPECT_EQ(Game::getShell(), &shell());
+  // Board on the left, the button bar and clock on the right.
+  EXPECT_LT(game().boardPanel->x(), game().ctrlPanel->x());
+  EXPECT_EQ(game().boardPanel->parentWidget(), &shell());
+  EXPECT_EQ(boardText(*game().gameBoard), QString(81, ' '));
+  EXPECT_FALSE(game().boardPanel->isGameInProgress());
+  EXPECT_EQ(clockText(), "00:00:00");
+  EXPECT_FALSE(clockRunning());
+  // The clock sits under the bar, at the right.
+  EXPECT_GT(clock().y(), toolbar()->y());
+  EXPECT_EQ(clock().geometry().right(), game().ctrlPanel->width() - 2);
+}
+
+TEST_F(WindowTest, EscapeMinimisesOnlyWhenItWasTheLastKeyPressed) {
+  open();
+  QTest::keyPress(&shell(), Qt::Key_Escape);
+  QTest::keyPress(&shell(), Qt::Key_A);
+  QTest::keyRelease(&shell(), Qt::Key_A);
+  QTest::keyRelease(&shell(), Qt::Key_Escape);
+  EXPECT_FALSE(shell().isMinimized());
+  QTest::keyClick(&shell(), Qt::Key_Escape);
+  EXPECT_TRUE(shell().isMinimized());
+  EXPECT_TRUE(shell().isVisible());
+}
+
+TEST_F(WindowTest, DraggingTheBarMovesTheWindowWithThePointer) {
+  open();
+  // Room under the buttons, where the bar itself takes the mouse.
+  shell().resize(shell().width(), shell().height() + 200);
+  QCoreApplication::processEvents();
+  const QList<QAction*> items = toolbar()->actions();
+  const int below = toolbar()->widgetForAction(items.last())->geometry().bottom() + 10;
+  ASSERT_LT(below, toolbar()->height());
+  const QPoint grab(toolbar()->width() / 2, below);
+  const QPoint start = shell().pos();
+
+  QTest::mouseMove(toolbar(), grab + QPoint(7, 7));  // no press yet: nothing
+  EXPECT_EQ(shell().pos(), start);
+
+  QTest::mousePress(toolbar(), Qt::LeftButton, {}, grab);
+  QTest::mouseMove(toolbar(), grab + QPoint(30, 20));
+  EXPECT_EQ(shell().pos(), start + QPoint(30, 20));
+  // The bar moved with the window, so the same local point means no further move.
+  QTest::mouseMove(toolbar(), grab + QPoint(-5, 4));
+  EXPECT_EQ(shell().pos(), start + QPoint(25, 24));
+  QTest::mouseRelease(toolbar(), Qt::LeftButton, {}, grab + QPoint(-5, 4));
+  const QPoint dropped = shell().pos();
+
+  QTest::mouseMove(toolbar(), grab + QPoint(40, 40));  // after the release: nothing
+  EXPECT_EQ(shell().pos(), dropped);
+}
+
+TEST_F(WindowTest, ButtonsFollowTheInstalledPacks) {
+  struct Case {
+    QList<int> packs;
+    QStringList tooltips;
+    QStringList data;
+  };
+  const QString easy = "New Game, Difficulty: Easy", medium = "New Game, Difficulty: Medium",
+                hard = "New Game, Difficulty: Hard", fiendish = "New Game, Difficulty: Fiendish",
+                challenge = "Play a Challenge game", print = "Print Games to Go",
+                help = "Help. (Launches a browser window)", exit = "Exit";
+  const Case cases[] = {
+      {{0, 2}, {easy, hard, challenge, print, help, exit}, {"0", "2", "30", "50", "", "110"}},
+      {{}, {challenge, help, exit}, {"30", "", "110"}},
+      {{3}, {fiendish, challenge, print, help, exit}, {"3", "30", "50", "", "110"}},
+      {{0, 1, 2, 3},
+       {easy, medium, hard, fiendish, challenge, print, help, exit},
+       {"0", "1", "2", "3", "30", "50", "", "110"}},
+  };
+  for (const Case& c : cases) {
+    TempWorkDir dir;
+    for (int level : c.packs) records::writePack(level, {puzzleA()});
+    const Game::MainWindow w = Game::openMainWindow();
+    QStringList tooltips, data;
+    for (QAction* a : w.game->ctrlPanel->toolbar->actions()) {
+      tooltips << a->toolTip();
+      data << a->data().toString();
+      EXPECT_TRUE(a->text().isEmpty());
+    }
+    EXPECT_EQ(tooltips, c.tooltips);
+    EXPECT_EQ(data, c.data);
+  }
+}
+
+TEST_F(WindowTest, ButtonsShowTheirImageAndTheHotImageUnderThePointer) {
+  QDir().mkpath("images/buttons");
+  QImage normal(40, 30, QImage::Format_RGB32), hot(40, 30, QImage::Format_RGB32);
+  normal.fill(Qt::red);
+  hot.fill(Qt::green);
+  ASSERT_TRUE(normal.save("images/buttons/Exit.png"));
+  ASSERT_TRUE(hot.save("images/buttons/ExitOver.png"));
+  ASSERT_TRUE(normal.save("images/buttons/Help.png"));  // no hot image for Help
+  open();
+
+  const QIcon exitIcon = action("Exit")->icon();
+  EXPECT_EQ(exitIcon.pixmap(QSize(40, 30), QIcon::Normal).toImage().pixel(5, 5), QColor(Qt::red).rgb());
+  EXPECT_EQ(exitIcon.pixmap(QSize(40, 30), QIcon::Active).toImage().pixel(5, 5), QColor(Qt::green).rgb());
+  EXPECT_EQ(toolbar()->iconSize(), QSize(40, 30));
+  auto* exitButton = qobject_cast<QToolButton*>(toolbar()->widgetForAction(action("Exit")));
+  ASSERT_NE(exitButton, nullptr);
+  EXPECT_TRUE(exitButton->autoRaise());
+  // A missing picture leaves the button without it, but the button is there.
+  EXPECT_TRUE(action("Play a Challenge game")->icon().isNull());
+  EXPECT_FALSE(action("Help. (Launches a browser window)")->icon().isNull());
+}
+
+TEST_F(WindowTest, HelpOpensTheHelpPageAndNothingElse) {
+  UrlCatcher catcher;
+  open();
+  expectNoDialog([&] { click("Help. (Launches a browser window)"); });
+  ASSERT_EQ(catcher.urls.size(), 1);
+  EXPECT_EQ(catcher.urls[0].toString(), Constants::gameWebHelpURL());
+  EXPECT_TRUE(shell().isVisible());
+  EXPECT_FALSE(clockRunning());
+}
+
+TEST_F(WindowTest, CommandsWithoutAButtonDoNothing) {
+  records::writePack(0, {puzzleA()});
+  open();
+  for (const char* id : {"10", "40", "100"}) {
+    QAction item;
+    item.setData(QString(id));
+    expectNoDialog([&] { game().toolbarListener->widgetSelected(&item); });
+    EXPECT_TRUE(shell().isVisible());
+    EXPECT_FALSE(clockRunning());
+    EXPECT_EQ(boardText(*game().gameBoard), QString(81, ' '));
+  }
+}
+
+TEST_F(WindowTest, ExitClosesTheWindowAtOnceEvenDuringAGame) {
+  open();
+  game().newGame(0, puzzleA());
+  expectNoDialog([&] { click("Exit"); });
+  EXPECT_FALSE(shell().isVisible());
+}
+
+TEST_F(WindowTest, NewGameButtonStartsTheNextPuzzleAndTheClock) {
+  records::writePack(0, {puzzleA(), puzzleB()});
+  records::writeState(0, 0, 2);
+  open();
+  expectNoDialog([&] { click("New Game, Difficulty: Easy"); });
+  EXPECT_EQ(boardText(*game().gameBoard), puzzleA());
+  EXPECT_TRUE(clockRunning());
+  EXPECT_EQ(clockText(), "00:00:00");
+  EXPECT_EQ(work.read("games/gameState0"), records::state(1, 2));
+}
+
+TEST_F(WindowTest, UnreadablePackReportsAndLeavesTheGameAlone) {
+  records::writePack(0, {puzzleA()});
+  records::writeState(0, 0, 1);
+  work.write("games/gameRAF1", QByteArray(92, 'x'));
+  records::writeState(1, 0, 1);
+  open();
+  game().newGame(0, puzzleB());
+  const std::shared_ptr<Board> before = game().gameBoard;
+
+  QStringList shown;
+  DialogDriver::onNextModal([&shown](QDialog& dialog) {
+    shown = DialogDriver::labelTexts(dialog);
+    DialogDriver::click(dialog, "Close");
+  });
+  EXPECT_FALSE(game().newGame(1));
+  EXPECT_EQ(shown, QStringList({"    Houston, We Have a Problem!    ",
+                                "Your game pack is corrupted! Please reinstall."}));
+  EXPECT_EQ(game().gameBoard, before);
+  EXPECT_EQ(boardText(*game().gameBoard), puzzleB());
+  EXPECT_TRUE(clockRunning());
+}
+
+TEST(Splash, ShowsThePictureWithTheNoticeAcrossItsBottom) {
+  SplashDialog splash;
+  EXPECT_TRUE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+  const QPixmap picture(":/SplashScreen.png");
+  if (!picture.isNull()) {
+    EXPECT_EQ(splash.size(), picture.deviceIndependentSize().toSize());
+  }
+
+  const QRect notice = splash.noticeArea();
+  EXPECT_EQ(notice.left(), 5);
+  EXPECT_EQ(splash.width() - 1 - notice.right(), 5);
+  EXPECT_EQ(splash.height() - 1 - notice.bottom(), 5);
+
+  // White behind the text, which starts one tab stop in.
+  const QImage shown = splash.grab().toImage();
+  int firstInk = -1;
+  for (int x = notice.left(); x <= notice.right() && firstInk < 0; ++x) {
+    for (int y = notice.top(); y <= notice.bottom(); ++y) {
+      if (shown.pixelColor(x, y) != Constants::cell_background) {
+        firstInk = x;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(shown.pixelColor(notice.left(), notice.top()), Constants::cell_background);
+  EXPECT_GT(firstInk, notice.left() + splash.fontMetrics().averageCharWidth() * 2);
+}
+
+TEST_F(WindowTest, FiendishFontFamilyComesFromTheFontFile) {
+  Game::loadFonts();  // no fonts/ here: nothing happens
+  const QString font = QStringLiteral(PIPWICK_STAGE_DIR "/fonts/Japanese.ttf");
+  if (!QFile::exists(font)) GTEST_SKIP() << "no font staged";
+  QDir().mkpath("fonts");
+  ASSERT_TRUE(QFile::copy(font, "fonts/Japanese.ttf"));
+  Game::loadFonts();
+  const QStringList families = QFontDatabase::families();
+  EXPECT_NE(QFontInfo(QFont("Japanese")).family(), QFontInfo(QFont("Arial")).family());
+  EXPECT_TRUE(families.contains(QFontInfo(QFont("Japanese")).family()));
+}
+
+}  // namespace
+
+#include "window_test.moc"

@@ -1,12 +1,14 @@
-#include <gtest/gtest.h>
 // Mouse events travel through the window, as the pointer's do: presses,
 // releases and moves reach the widget under the pointer, with enter and leave.
 #define QTEST_QPA_MOUSE_HANDLING
+
+#include <gtest/gtest.h>
 #include <QApplication>
-#include <QEnterEvent>
+#include <QDialog>
 #include <QHelpEvent>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 #include <vector>
@@ -14,11 +16,17 @@
 #include "gui/Board3x3.h"
 #include "gui/Board9x9.h"
 #include "gui/ChoicePanel2D.h"
+#include "gui/ControlPanel.h"
 #include "gui/Game.h"
+#include "gui/MessageDialog.h"
 #include "gui/NumberPanel2D.h"
 #include "gui/util/Constants.h"
+#include "gui/widgets/TimerLabel.h"
 #include "logic/Board.h"
+#include "support/DialogDriver.h"
 #include "support/TempWorkDir.h"
+#include "support/TestServer.h"
+#include "util/ResourceLoader.h"
 
 // Readable colours in failure messages.
 void PrintTo(const QColor& colour, std::ostream* os) {
@@ -67,9 +75,35 @@ QString present(const ChoicePanel2D& cell) {
   return s;
 }
 
+// Closes every modal dialog that opens while it lives, keeping its texts, so a
+// test sees how many boxes a click showed and never blocks in one.
+class ModalWatcher {
+ public:
+  ModalWatcher() {
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      shown.push_back(DialogDriver::labelTexts(*dialog));
+      requestsWhenShown.push_back(TestServer::forGame().requests().size());
+      DialogDriver::click(*dialog, QStringLiteral("Close"));
+    });
+    timer.start();
+  }
+
+  std::vector<QStringList> shown;
+  // Requests the web server had received when each box came up.
+  std::vector<std::size_t> requestsWhenShown;
+
+ private:
+  QTimer timer;
+};
+
 class BoardView : public InTempDir {
  protected:
   BoardView() {
+    // Before anything reads the site: the congratulation box's link does.
+    TestServer::forGame().reset();
     Game::shell = &window;
     view = new Board9x9(&window, std::make_shared<Board>(kEmpty), 0);
     auto* layout = new QVBoxLayout(&window);
@@ -79,7 +113,11 @@ class BoardView : public InTempDir {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     pointAway();
   }
-  ~BoardView() override { Game::shell = nullptr; }
+  ~BoardView() override {
+    Game::shell = nullptr;
+    ControlPanel::timer = nullptr;
+    Game::loader.reset();
+  }
 
   void start(const QString& puzzle, int level = 0) {
     board = std::make_shared<Board>(puzzle);
@@ -363,10 +401,12 @@ TEST_F(BoardView, RestingPointerOutlinesItsCandidateZone) {
 TEST_F(BoardView, SolvingClickEndsTheGameAndLeavesTheTint) {
   start(withBlanks({{8, 8}}), 2);
   ChoicePanel2D* cell = candidate(8, 8);
+  ModalWatcher boxes;
   pointAt(cell);
   click(8, 8, Qt::RightButton, 9);
   EXPECT_TRUE(board->solved());
   EXPECT_FALSE(view->isGameInProgress());
+  EXPECT_EQ(boxes.shown.size(), 1u);
   pointAt(view->cell(0, 0));
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(background(view->cell(8, i)), Constants::choice_cell_highlight);
@@ -385,6 +425,63 @@ TEST_F(BoardView, SolvingClickEndsTheGameAndLeavesTheTint) {
   EXPECT_EQ(view->box(1, 1)->difficulty, 3);
   EXPECT_EQ(background(view->cell(8, 0)), Qt::white);
   EXPECT_FALSE(candidate(8, 8)->solved());
+}
+
+TEST_F(BoardView, GameEndsOnceWithOneCongratulationAndOneUpload) {
+  TestServer& server = TestServer::forGame();
+  TimerLabel clock(&window, QStringLiteral("Time: "));
+  ControlPanel::timer = &clock;
+  Game::loader = std::make_unique<ResourceLoader>();  // a new loader counts its game as a challenge
+  ASSERT_TRUE(Game::loader->uploadScore());
+  start(withBlanks({{8, 8}, {0, 0}}), Constants::GAME_FIENDISH);
+  clock.startTimer();
+  for (int i = 0; i < 75; ++i) clock.run();
+  const QString time = clock.getTextTimePrint();
+
+  ModalWatcher boxes;
+  click(0, 0, Qt::RightButton, 5);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(view->isGameInProgress());
+
+  click(8, 8, Qt::RightButton, 9);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].contains(MessageDialog::CONGRATULATION_TITLE));
+  EXPECT_TRUE(boxes.shown[0].contains(MessageDialog::congratulationText(Constants::GAME_FIENDISH, time)));
+  // The time goes up only after the box is closed.
+  EXPECT_EQ(boxes.requestsWhenShown[0], 0u);
+  const std::vector<TestServer::Request> requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const TestServer::Request& upload = requests[0];
+  EXPECT_EQ(upload.path, "/uploadscore/");
+  EXPECT_EQ(upload.param("game_level"), QStringLiteral("3"));
+  EXPECT_EQ(upload.param("score"), QStringLiteral("75"));
+
+  // The clock has stopped.
+  clock.run();
+  EXPECT_EQ(clock.getTime(), 75);
+
+  // Clicks on the finished board change nothing, show nothing, send nothing.
+  for (auto [row, col] : {std::pair{8, 8}, std::pair{0, 0}}) {
+    click(row, col, Qt::RightButton, 1);
+    click(row, col, Qt::LeftButton, 1);
+    click(row, col, Qt::RightButton, 3);
+  }
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(board->strAt(8, 8), QStringLiteral("9"));
+  EXPECT_EQ(board->strAt(0, 0), QStringLiteral("5"));
+  EXPECT_TRUE(board->solved());
+}
+
+TEST_F(BoardView, PackGameEndsWithoutUpload) {
+  TestServer& server = TestServer::forGame();
+  Game::loader = std::make_unique<ResourceLoader>();
+  Game::loader->setUploadScore(false);  // as after a puzzle from a pack
+  start(withBlanks({{8, 8}}), 0);
+  ModalWatcher boxes;
+  click(8, 8, Qt::RightButton, 9);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(BoardView, NewGameReplacesEveryBoxAndCell) {

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr long MAX_REDIRECTS = 10;
+constexpr std::size_t MAX_TEXT_BODY = 1 << 20;
 
 bool curlReady() {
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -47,9 +48,11 @@ Outcome get(const QByteArray& address, const BodySink& sink, std::chrono::millis
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   // A status of 400 or above is a failed request, not a body.
   curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  // Web addresses only, redirects included: a client that cannot promise that is not used.
+  if (curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+      curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK)
+    return {false, QString::fromUtf8(curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL))};
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
@@ -79,16 +82,24 @@ QByteArray wireForm(const QString& text, const QUrl& url) {
 std::optional<QString> fetchText(const QByteArray& address, std::chrono::milliseconds connectTimeout,
                                  std::chrono::milliseconds requestTimeout) {
   QByteArray body;
-  const BodySink collect = [&body](const char* data, std::size_t size) {
+  bool tooLarge = false;
+  // Every reply the game expects is a line or two; an endless one must not
+  // eat the memory.
+  const BodySink collect = [&body, &tooLarge](const char* data, std::size_t size) {
+    if (size > MAX_TEXT_BODY - static_cast<std::size_t>(body.size())) {
+      tooLarge = true;
+      return false;
+    }
     body.append(data, static_cast<qsizetype>(size));
     return true;
   };
   const Outcome outcome = get(address, collect, connectTimeout, requestTimeout);
   if (!outcome.ok) {
-    FileDownload::errorMessage = outcome.message;
+    FileDownload::errorMessage = tooLarge ? QStringLiteral("The server's reply is too large.") : outcome.message;
     return std::nullopt;
   }
-  return QString::fromLocal8Bit(body);
+  const QString text = QString::fromLocal8Bit(body);
+  return text.isNull() ? QString(QLatin1String("")) : text;  // an empty body is still a text
 }
 
 bool unreserved(char c) {

@@ -27,6 +27,26 @@ QString TestServer::Request::param(const std::string& key) const {
   return it == params.end() ? QString() : QString::fromStdString(it->second);
 }
 
+TestServer::Reply TestServer::Reply::text(std::string body, int status) {
+  Reply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  return reply;
+}
+
+TestServer::Reply TestServer::Reply::redirectTo(std::string location) {
+  Reply reply;
+  reply.status = 302;
+  reply.location = std::move(location);
+  return reply;
+}
+
+TestServer::Reply TestServer::Reply::held(std::string body) {
+  Reply reply = text(std::move(body));
+  reply.hold = true;
+  return reply;
+}
+
 TestServer::TestServer() {
   // A client that finds the server gone must not take the test down with it.
   std::signal(SIGPIPE, SIG_IGN);

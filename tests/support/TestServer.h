@@ -40,6 +40,11 @@ class TestServer {
     std::string body;
     std::string location;  // sent as Location, for redirects
     bool hold = false;     // answer only after release()
+
+    static Reply text(std::string body, int status = 200);
+    static Reply redirectTo(std::string location);
+    // Sent only once the test calls release().
+    static Reply held(std::string body);
   };
   using Script = std::function<Reply(const Request&)>;
 

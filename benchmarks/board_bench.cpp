@@ -1,15 +1,18 @@
-// Cost of the board view on the offscreen platform: a new game (rebuild of the
-// 81 cells, layout and first paint of the window), one click with its repaint,
-// and the memory that new games take.
+// Cost of the board view in the main window on the offscreen platform: a new
+// game (rebuild of the 81 cells, layout and paint), one click with its
+// repaint, and the memory that new games take.
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMouseEvent>
-#include <QVBoxLayout>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "gui/Board9x9.h"
 #include "gui/ChoicePanel2D.h"
+#include "gui/Game.h"
 #include "logic/Board.h"
 
 namespace {
@@ -34,23 +37,52 @@ long statusKb(const char* key) {
   return -1;
 }
 
-struct Window {
-  Window() {
-    view = new Board9x9(&shell, std::make_shared<Board>(QString(81, QChar(' '))), 0);
-    auto* layout = new QVBoxLayout(&shell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
-    shell.show();
+// The shipped packs and images in a working folder of their own, as the
+// program finds them beside itself.
+class WorkDir {
+ public:
+  WorkDir() : previous(QDir::currentPath()) {
+    const QString data = QStringLiteral(PIPWICK_SOURCE_DIR "/data");
+    for (const QString& sub : {QStringLiteral("games"), QStringLiteral("images")}) {
+      QDirIterator it(data + '/' + sub, QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = dir.filePath(QDir(data).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+      }
+    }
+    QDir::setCurrent(dir.path());
   }
+  ~WorkDir() { QDir::setCurrent(previous); }
+
+ private:
+  QTemporaryDir dir;
+  QString previous;
+};
+
+struct Window {
+  Window() : main(Game::openMainWindow()) { QCoreApplication::processEvents(); }
+
   // A new game as the player waits for it: the rebuild, then the event loop's
-  // turn that polishes, lays out and paints the window, and frees the old cells.
+  // turn that polishes, lays out and paints what changed, and frees the old cells.
   void newGame() {
-    view->refreshBoxedCells(std::make_shared<Board>(kPuzzle), 1);
+    main.game->newGame(1, kPuzzle);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  QWidget shell;
-  Board9x9* view = nullptr;
+
+  WorkDir work;
+  Game::MainWindow main;
+};
+
+// Counts the paint events, to show what each new game paints.
+struct PaintCounter : QObject {
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  long paints = 0;
 };
 
 void BM_Memory(benchmark::State& state) {
@@ -68,15 +100,6 @@ void BM_Memory(benchmark::State& state) {
 // First, before the timed runs raise the peak.
 BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Counts the paint events, to show that every new game is painted.
-struct PaintCounter : QObject {
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  long paints = 0;
-};
-
 void BM_NewGame(benchmark::State& state) {
   Window window;
   PaintCounter counter;
@@ -87,10 +110,20 @@ void BM_NewGame(benchmark::State& state) {
 }
 BENCHMARK(BM_NewGame)->Unit(benchmark::kMillisecond);
 
+// The same, then the whole window rendered once more into a picture.
+void BM_NewGameAndGrab(benchmark::State& state) {
+  Window window;
+  for (auto _ : state) {
+    window.newGame();
+    benchmark::DoNotOptimize(window.main.shell->grab());
+  }
+}
+BENCHMARK(BM_NewGameAndGrab)->Unit(benchmark::kMillisecond);
+
 void BM_ClickAndRepaint(benchmark::State& state) {
   Window window;
   window.newGame();
-  auto* cell = qobject_cast<ChoicePanel2D*>(window.view->cell(0, 2));
+  auto* cell = qobject_cast<ChoicePanel2D*>(window.main.game->boardPanel->cell(0, 2));
   const QPointF at(10, 10);
   for (auto _ : state) {
     // Each click removes or restores candidate 1.
@@ -108,7 +141,7 @@ BENCHMARK(BM_ClickAndRepaint)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The offscreen platform warns on every relayout of a fixed-size window; the
+  // The offscreen platform warns on every relayout of a fixed-size widget; the
   // writes to stderr would be timed with it.
   static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
-// The dialog that picks the level whose puzzles are printed.
+// The dialog that picks the level whose puzzles are printed. It offers only the
+// levels whose game pack is installed.
 class PrintSelectionDialog {
  public:
   explicit PrintSelectionDialog(QWidget* parent, int style = 0);
@@ -14,5 +17,13 @@ class PrintSelectionDialog {
   static void printCommand();
 
  private:
+  // Records the level item clicked last.
+  void select(const QString& data);
+
   QWidget* parent;
+  int style;
+  int difficulty = 0;
+  int width = 450;
+  int height = 400;
+  QString selection = QStringLiteral("0");
 };

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr long MAX_REDIRECTS = 10;
+constexpr std::size_t MAX_TEXT_BODY = 1 << 20;
 
 bool curlReady() {
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -81,13 +82,20 @@ QByteArray wireForm(const QString& text, const QUrl& url) {
 std::optional<QString> fetchText(const QByteArray& address, std::chrono::milliseconds connectTimeout,
                                  std::chrono::milliseconds requestTimeout) {
   QByteArray body;
-  const BodySink collect = [&body](const char* data, std::size_t size) {
+  bool tooLarge = false;
+  // Every reply the game expects is a line or two; an endless one must not
+  // eat the memory.
+  const BodySink collect = [&body, &tooLarge](const char* data, std::size_t size) {
+    if (size > MAX_TEXT_BODY - static_cast<std::size_t>(body.size())) {
+      tooLarge = true;
+      return false;
+    }
     body.append(data, static_cast<qsizetype>(size));
     return true;
   };
   const Outcome outcome = get(address, collect, connectTimeout, requestTimeout);
   if (!outcome.ok) {
-    FileDownload::errorMessage = outcome.message;
+    FileDownload::errorMessage = tooLarge ? QStringLiteral("The server's reply is too large.") : outcome.message;
     return std::nullopt;
   }
   const QString text = QString::fromLocal8Bit(body);

@@ -50,7 +50,12 @@ void PersistentGameState::initialize(const QString& base) {
       continue;
     }
     QFile file(name);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: opening a pipe would block the start-up for good.
+    if (!info.isFile()) {
+      trace::failure("level state " + name.toStdString(), QStringLiteral("not a regular file"));
+      continue;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
       trace::failure("level state " + name.toStdString(), "cannot be opened: " + file.errorString());
       continue;
     }

@@ -41,6 +41,11 @@ std::optional<QString> ResourceLoader::loadPuzzle(int level, int index) {
   // Packs are installed data: opened read-only, never created.
   QFile pack(gameDB()[level]);
   if (!pack.exists()) return std::nullopt;
+  // Only a regular file: opening a pipe would block the game for good.
+  if (!QFileInfo(pack).isFile()) {
+    trace::failure("game pack " + pack.fileName().toStdString(), QStringLiteral("not a regular file"));
+    return std::nullopt;
+  }
   if (!pack.open(QIODevice::ReadOnly)) {
     trace::failure("game pack " + pack.fileName().toStdString(), pack.errorString());
     return std::nullopt;
@@ -165,7 +170,8 @@ const QHash<QString, QString>& ResourceLoader::getPasswords() const {
 
 void ResourceLoader::readPasswdFile() {
   QFile file(passwdFile);
-  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+  // A pipe would block the start-up and a device might never end.
+  if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
   const QString text = QString::fromLocal8Bit(file.readAll());
   // Lines may end in "\n", "\r" or "\r\n".
   QString normalised = text;
@@ -201,8 +207,15 @@ void ResourceLoader::updatePasswdFile(const QString& newUser, const QString& new
       (Constants::defaultUserMarker + name + Constants::passwdSeparator + stored + "\n").toLocal8Bit();
   // It holds a password digest: readable by its owner only.
   const QByteArray path = QFile::encodeName(passwdFile);
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Non-blocking, so a pipe in its place cannot hang the dialog; anything but
+  // a regular file is left alone.
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return;
+  }
   ::fchmod(fd, 0600);
   QFile file;
   if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {

@@ -1,0 +1,91 @@
+#include "Generator.h"
+
+#include <QString>
+
+#include "ExactSolver.h"
+#include "util/ResourceLoader.h"
+
+namespace packmaker {
+namespace {
+
+constexpr int PAIRS = 41;  // 40 pairs of cells and the centre on its own
+
+int pairSize(int pair) {
+  return pair == CELLS / 2 ? 1 : 2;
+}
+
+void setPair(Grid& grid, const Grid& solution, int pair, bool given) {
+  grid[pair] = given ? solution[pair] : 0;
+  grid[mirrorOf(pair)] = given ? solution[mirrorOf(pair)] : 0;
+}
+
+Puzzle easyPuzzle(Rng& rng) {
+  static const Grader singles(Grader::upToLevel(0));
+  Puzzle puzzle;
+  puzzle.solution = ExactSolver::randomSolution(rng);
+  puzzle.givens = puzzle.solution;
+  int order[PAIRS];
+  for (int i = 0; i < PAIRS; ++i) order[i] = i;
+  rng.shuffle(order);
+  int givens = CELLS;
+  for (int pair : order) {
+    if (givens - pairSize(pair) < Generator::EASY_MIN_GIVENS) continue;
+    setPair(puzzle.givens, puzzle.solution, pair, false);
+    if (singles.grade(puzzle.givens).solved)
+      givens -= pairSize(pair);
+    else
+      setPair(puzzle.givens, puzzle.solution, pair, true);
+  }
+  puzzle.grade = Grader().grade(puzzle.givens);
+  return puzzle;
+}
+
+}  // namespace
+
+Puzzle Generator::minimalPuzzle(Rng& rng) {
+  Puzzle puzzle;
+  puzzle.solution = ExactSolver::randomSolution(rng);
+  puzzle.givens = puzzle.solution;
+  int order[PAIRS];
+  for (int i = 0; i < PAIRS; ++i) order[i] = i;
+  rng.shuffle(order);
+  for (int pair : order) {
+    setPair(puzzle.givens, puzzle.solution, pair, false);
+    if (!ExactSolver::hasUniqueSolution(puzzle.givens)) setPair(puzzle.givens, puzzle.solution, pair, true);
+  }
+  puzzle.grade = Grader().grade(puzzle.givens);
+  return puzzle;
+}
+
+Puzzle Generator::make(int level, Rng& rng) {
+  if (level == 0) return easyPuzzle(rng);
+  for (;;) {
+    Puzzle puzzle = minimalPuzzle(rng);
+    if (puzzle.grade.solved && puzzle.grade.level == level) return puzzle;
+  }
+}
+
+std::string encodeRecord(const Grid& givens, Rng& rng) {
+  std::string cells(CELLS, ' ');
+  for (int i = 0; i < CELLS; ++i) {
+    const int d = givens[i];
+    if (!d) continue;
+    // Printable ASCII from '!' (33) to '~' (126) whose code ends in d.
+    const int lowest = d >= 3 ? 30 + d : 40 + d;
+    const int choices = (126 - lowest) / 10 + 1;
+    cells[i] =
+        static_cast<char>(lowest + 10 * static_cast<int>(rng.below(static_cast<std::uint32_t>(choices))));
+  }
+  const QString checksum = *ResourceLoader::zeroPad(
+      ResourceLoader::computeChecksum(QString::fromStdString(toPuzzleString(givens))));
+  return "^" + cells + "#" + checksum.toStdString() + "$";
+}
+
+std::string stateFile(int count) {
+  std::string bytes(8, '\0');
+  const auto n = static_cast<std::uint32_t>(count);
+  for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>((n >> (24 - 8 * i)) & 0xFF);
+  return bytes;
+}
+
+}  // namespace packmaker

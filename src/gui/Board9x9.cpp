@@ -1,10 +1,209 @@
 #include "gui/Board9x9.h"
 
-#include "logic/Board.h"
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPalette>
 
-// Placeholder until the board view is built.
-Board9x9::Board9x9(QWidget* parent, std::shared_ptr<Board>, int) : QWidget(parent) {}
-void Board9x9::refreshBoxedCells(std::shared_ptr<Board>, int) {}
+#include "gui/Board3x3.h"
+#include "gui/ControlPanel.h"
+#include "gui/Game.h"
+#include "gui/MessageDialog.h"
+#include "gui/NumberPanel2D.h"
+#include "gui/util/Constants.h"
+#include "gui/widgets/TimerLabel.h"
+#include "logic/Board.h"
+#include "util/ResourceLoader.h"
+
+namespace {
+void setBackground(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, color);
+  widget->setPalette(palette);
+}
+}  // namespace
+
+Board9x9::Board9x9(QWidget* parent, std::shared_ptr<Board> board, int level)
+    : QWidget(parent), difficulty(level) {
+  setupFrame(Board3x3::COLUMNS);
+  setupBoxedCells(std::move(board));
+}
+
+void Board9x9::setupFrame(int columns) {
+  layout = new QGridLayout(this);
+  layout->setSpacing(2);
+  layout->setContentsMargins(1, 1, 1, 1);
+  // The board is as big as its boxes, gaps and margin: 588 x 588 on screen.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  for (int c = 0; c < columns; ++c) layout->setColumnStretch(c, 1);
+  setBackground(this, Constants::board9x9_background);
+  setAutoFillBackground(true);
+}
+
+void Board9x9::setupBoxedCells(std::shared_ptr<Board> newBoard) {
+  board = std::move(newBoard);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      boxes[r][c] = new Board3x3(this, r, c, difficulty);
+      layout->addWidget(boxes[r][c], r, c);
+    }
+  }
+  // Box row, row in the box, box column, column in the box: each box gets its
+  // nine cells row by row.
+  for (int a = 0; a < 3; ++a) {
+    for (int i = 0; i < 3; ++i) {
+      for (int b = 0; b < 3; ++b) {
+        for (int j = 0; j < 3; ++j) {
+          const int row = 3 * a + i;
+          const int col = 3 * b + j;
+          Board3x3* box = boxes[a][b];
+          const QString text = board->strAt(row, col);
+          if (text == Board::BLANK_CELL) {
+            auto* cell = new ChoicePanel2D(box, row, col, choices);
+            cell->setMouseListener(this);
+            cells[row][col] = cell;
+          } else {
+            cells[row][col] = new NumberPanel2D(box, row, col, text);
+          }
+          box->addCell(cells[row][col]);
+        }
+      }
+    }
+  }
+  // Boxes made under a board already on screen are shown here rather than at
+  // the layout's next turn of the event loop.
+  if (isVisible()) {
+    for (auto& line : boxes)
+      for (Board3x3* box : line) box->show();
+  }
+}
+
+void Board9x9::refreshBoxedCells(std::shared_ptr<Board> newBoard, int level) {
+  difficulty = level;
+  for (auto& line : boxes) {
+    for (Board3x3*& box : line) {
+      layout->removeWidget(box);
+      box->hide();
+      box->deleteLater();
+      box = nullptr;
+    }
+  }
+  setupBoxedCells(std::move(newBoard));
+  layout->activate();
+  update();
+  game_in_progress = true;
+}
+
 bool Board9x9::isGameInProgress() const {
-  return false;
+  return game_in_progress;
+}
+
+int Board9x9::buttonNumber(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return LEFT_BUTTON;
+    case Qt::MiddleButton:
+      return MIDDLE_BUTTON;
+    case Qt::RightButton:
+      return RIGHT_BUTTON;
+    default:
+      return 0;
+  }
+}
+
+void Board9x9::mouseDown(ChoicePanel2D&, const QMouseEvent&) {}
+void Board9x9::mouseDoubleClick(ChoicePanel2D&, const QMouseEvent&) {}
+
+void Board9x9::mouseUp(ChoicePanel2D& cell, const QMouseEvent& event) {
+  const int k = cell.getCurrentChoice(event.position().toPoint());
+  const int button = buttonNumber(event.button());
+  if (button == RIGHT_BUTTON) handleRightClick(cell, k);
+  if (button == LEFT_BUTTON && cell.cellActive != 1) handleLeftClick(cell, k);
+  updateGameStatus(cell);
+  cell.update();
+}
+
+void Board9x9::handleLeftClick(ChoicePanel2D& cell, int k) {
+  if (!game_in_progress) return;
+  cell.incClicks();
+  if (cell.options[k - 1] == -1) {
+    cell.options[k - 1] = k;
+    ++cell.cellActive;
+    return;
+  }
+  cell.options[k - 1] = -1;
+  --cell.cellActive;
+  if (cell.cellActive != 1) return;
+  for (int option : cell.options) {
+    if (option != -1) {
+      cell.value = option;
+      break;
+    }
+  }
+  if (board->setCell(cell.row(), cell.col(), cell.value)) {
+    cell.setSolved(true);
+    cell.cell_error = false;
+  } else {
+    cell.cell_error = true;
+  }
+}
+
+void Board9x9::handleRightClick(ChoicePanel2D& cell, int k) {
+  if (!game_in_progress) return;
+  if (cell.cellActive == 1) {
+    for (int i = 0; i < 9; ++i) cell.options[i] = i + 1;
+    cell.cellActive = 9;
+    cell.setSolved(false);
+    cell.value = -1;
+    board->resetCell(cell.row(), cell.col());
+    cell.cell_error = false;
+    cell.resetClicks();
+    return;
+  }
+  for (int i = 0; i < 9; ++i) cell.options[i] = i == k - 1 ? k : -1;
+  cell.cellActive = 1;
+  cell.value = k;
+  if (board->setCell(cell.row(), cell.col(), k))
+    cell.setSolved(true);
+  else
+    cell.cell_error = true;
+}
+
+void Board9x9::updateGameStatus(ChoicePanel2D& cell) {
+  // A game ends once: later clicks on the frozen board neither congratulate
+  // nor upload again.
+  if (!game_in_progress) return;
+  if (!cell.solved()) return;
+  if (!board->solved()) return;
+
+  TimerLabel* timer = ControlPanel::timer;
+  if (timer) timer->stopTimer();
+  game_in_progress = false;
+  MessageDialog(Game::getShell(), 0)
+      .open(timer ? timer->getTextTimePrint() : QString(), QString(), difficulty);
+
+  if (Game::loader && Game::loader->uploadScore())
+    Game::loader->uploadChallengePuzzleScore(difficulty, timer ? timer->getTime() : 0);
+}
+
+void Board9x9::mouseEnter(ChoicePanel2D& cell) {
+  highlightContext(Constants::choice_cell_highlight, cell.row(), cell.col());
+}
+
+void Board9x9::mouseExit(ChoicePanel2D& cell) {
+  highlightContext(Constants::choice_cell_background, cell.row(), cell.col());
+  cell.hover.reset();
+}
+
+void Board9x9::highlightContext(const QColor& color, int row, int col) {
+  if (!game_in_progress) return;
+  for (int c = 0; c < 9; ++c) setBackground(cells[row][c], color);
+  for (int r = 0; r < 9; ++r) setBackground(cells[r][col], color);
+}
+
+void Board9x9::mouseHover(ChoicePanel2D& cell, const QPoint& pos) {
+  if (cell.solved() || cell.cell_error)
+    cell.hover.reset();
+  else
+    cell.getCurrentChoiceArea(pos);
+  cell.update();
 }

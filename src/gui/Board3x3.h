@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QGridLayout;
+
+// One 3x3 box of the board: its nine cells in a grid whose 1-pixel gaps show
+// the box's light background. The cells take the game's level from it.
+class Board3x3 : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int COLUMNS = 3;
+
+  Board3x3(QWidget* parent, int row, int col, int level);
+
+  // Puts a cell made in this box into the next slot, row by row.
+  void addCell(QWidget* cell);
+
+  // The box's place in the board, 0..2 each, and the level of the game.
+  const int row;
+  const int col;
+  const int difficulty;
+
+ private:
+  QGridLayout* layout;
+  int cellCount = 0;
+};

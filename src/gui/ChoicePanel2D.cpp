@@ -1,0 +1,142 @@
+#include "gui/ChoicePanel2D.h"
+
+#include <QCursor>
+#include <QEnterEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+
+#include "gui/Board3x3.h"
+#include "gui/util/Constants.h"
+
+namespace {
+const QColor placed_color{0, 255, 0};
+const QColor refused_color{255, 0, 0};
+}  // namespace
+
+ChoicePanel2D::ChoicePanel2D(QWidget* parent, int row, int col, const std::array<int, 9>& choices)
+    : QWidget(parent),
+      options(choices),
+      row_(row),
+      col_(col),
+      font(Constants::choice_font()),
+      choiceFont(Constants::cell_large_font()),
+      default_text_color(Constants::choice_text_inactive) {
+  if (const auto* box = qobject_cast<const Board3x3*>(parent);
+      box && box->difficulty == Constants::GAME_FIENDISH) {
+    font = Constants::getFont(10, Constants::NORMAL, QStringLiteral("Japanese"));
+    choiceFont = Constants::getFont(42, Constants::NORMAL, QStringLiteral("Japanese"));
+  }
+
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    choice[i] = std::make_unique<CellTextLayout>(QString::number(choices[i]), font);
+    if (choices[i] == 8) {
+      sw_s = choice[i]->width() / 2;
+      sh_s = choice[i]->height() / 2;
+    }
+  }
+  currentChoice = std::make_unique<CellTextLayout>(QStringLiteral("0"), choiceFont);
+  sw = currentChoice->width();
+  sh = currentChoice->height();
+  currentChoice->setText(QString());
+
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Constants::choice_cell_background);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  // Without a readable cursor image the cell keeps the default pointer.
+  if (const QPixmap cursor(CURSOR_FILE); !cursor.isNull()) setCursor(QCursor(cursor, 0, 0));
+}
+
+void ChoicePanel2D::resetClicks() {
+  clickCount = 0;
+  default_text_color = Constants::choice_text_inactive;
+}
+
+int ChoicePanel2D::zone(int coordinate) {
+  if (coordinate < ZONE) return 0;
+  if (coordinate < 2 * ZONE) return 1;
+  return 2;
+}
+
+int ChoicePanel2D::getCurrentChoice(const QPoint& p) const {
+  return opt[zone(p.x())][zone(p.y())];
+}
+
+QRect ChoicePanel2D::getCurrentChoiceArea(const QPoint& p) {
+  const QRect area(zone(p.x()) * ZONE, zone(p.y()) * ZONE, ZONE, ZONE);
+  hover = area;
+  return area;
+}
+
+QPoint ChoicePanel2D::candidatePosition(int i, int j, int w, int h, int sw_s, int sh_s) {
+  // C++ integer division truncates toward zero, also for the first row's
+  // negative numerator.
+  return {((2 * j + 1) * w) / 6 - sw_s, ((2 * i - 1) * h) / 6 + sh_s + 6};
+}
+
+void ChoicePanel2D::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  if (w == 0) w = width();
+  if (h == 0) h = height();
+  if (clickCount >= 1) default_text_color = Constants::choice_text_active;
+
+  if (solved_ || cell_error) {
+    painter.setPen(cell_error ? refused_color : placed_color);
+    currentChoice->setText(QString::number(value));
+    currentChoice->draw(painter, (w - sw) / 2, (h - sh) / 2);
+  } else {
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        const int k = 3 * i + j + 1;
+        painter.setPen(options[k - 1] == -1 ? Constants::choice_text_disabled : default_text_color);
+        const QPoint at = candidatePosition(i, j, w, h, sw_s, sh_s);
+        choice[k - 1]->draw(painter, at.x(), at.y());
+      }
+    }
+  }
+
+  if (hover) {
+    // Aliased, so the 1-pixel outline lands on whole pixels (x..x+21) instead
+    // of smearing over two.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Constants::choice_highlight, 1, Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(*hover);
+  }
+}
+
+bool ChoicePanel2D::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    // Qt sends this once the pointer has rested on the cell.
+    if (listener) listener->mouseHover(*this, static_cast<QHelpEvent*>(event)->pos());
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void ChoicePanel2D::mousePressEvent(QMouseEvent* event) {
+  if (listener) listener->mouseDown(*this, *event);
+}
+
+void ChoicePanel2D::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (listener) listener->mouseDoubleClick(*this, *event);
+}
+
+void ChoicePanel2D::mouseReleaseEvent(QMouseEvent* event) {
+  if (listener) listener->mouseUp(*this, *event);
+}
+
+void ChoicePanel2D::enterEvent(QEnterEvent*) {
+  if (listener) listener->mouseEnter(*this);
+}
+
+void ChoicePanel2D::leaveEvent(QEvent*) {
+  if (listener) listener->mouseExit(*this);
+}

@@ -1,0 +1,36 @@
+#include "gui/NumberPanel2D.h"
+
+#include <QPainter>
+#include <QPalette>
+
+#include "gui/Board3x3.h"
+#include "gui/util/Constants.h"
+
+NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, const QString& value)
+    : QWidget(parent), row_(row), col_(col), value_(value), font(Constants::cell_large_font()) {
+  if (const auto* box = qobject_cast<const Board3x3*>(parent);
+      box && box->difficulty == Constants::GAME_FIENDISH)
+    font = Constants::getFont(42, Constants::NORMAL, QStringLiteral("Japanese"));
+
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Constants::cell_background);
+  palette.setColor(QPalette::WindowText, Constants::cell_foreground);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  text = std::make_unique<CellTextLayout>(value_, font);
+  sw = text->width();
+  sh = text->height();
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void NumberPanel2D::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  if (w == 0) w = width();
+  if (h == 0) h = height();
+  painter.setPen(palette().color(QPalette::WindowText));
+  const QPoint at = textPosition(w, h, sw, sh);
+  text->draw(painter, at.x(), at.y());
+}

@@ -1,0 +1,318 @@
+// Whole games played with the mouse in the real main window, on the packs the
+// game ships with.
+
+// Mouse events travel through the window, as the pointer's do.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QtEndian>
+#include <optional>
+#include <vector>
+
+#include "gui/Board9x9.h"
+#include "gui/ChoicePanel2D.h"
+#include "gui/ControlPanel.h"
+#include "gui/Game.h"
+#include "gui/MessageDialog.h"
+#include "gui/util/Constants.h"
+#include "gui/widgets/TimerLabel.h"
+#include "logic/Board.h"
+#include "support/DialogDriver.h"
+#include "support/Records.h"
+#include "support/TempWorkDir.h"
+#include "support/TestServer.h"
+
+// Readable texts in failure messages.
+void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kShipped = QStringLiteral(PIPWICK_SOURCE_DIR "/data");
+
+QString boardText(const Board& board) {
+  QString text;
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) text += board.strAt(r, c);
+  return text;
+}
+
+// Depth-first with the most constrained cell first; plenty for one puzzle.
+bool solve(QString& grid) {
+  int best = -1;
+  QList<QChar> bestOptions;
+  for (int i = 0; i < 81; ++i) {
+    if (grid[i] != ' ') continue;
+    QList<QChar> options;
+    for (char d = '1'; d <= '9'; ++d) {
+      bool free = true;
+      for (int k = 0; k < 9 && free; ++k) {
+        const int r = i / 9, c = i % 9;
+        const int br = r / 3 * 3 + k / 3, bc = c / 3 * 3 + k % 3;
+        free = grid[9 * r + k] != d && grid[9 * k + c] != d && grid[9 * br + bc] != d;
+      }
+      if (free) options << QChar(d);
+    }
+    if (best < 0 || options.size() < bestOptions.size()) {
+      best = i;
+      bestOptions = options;
+    }
+    if (options.isEmpty()) return false;
+  }
+  if (best < 0) return true;
+  for (QChar d : bestOptions) {
+    grid[best] = d;
+    if (solve(grid)) return true;
+  }
+  grid[best] = ' ';
+  return false;
+}
+
+void copyTree(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = to + QDir(from).relativeFilePath(file).prepend('/');
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::copy(file, target);
+  }
+}
+
+// The middle of candidate k's zone in a cell.
+QPoint zoneOf(int k) {
+  return {((k - 1) % 3) * 21 + 10, ((k - 1) / 3) * 21 + 10};
+}
+
+// Closes every modal dialog that opens while it lives and keeps its texts.
+class ModalWatcher {
+ public:
+  ModalWatcher() {
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      shown.push_back(DialogDriver::labelTexts(*dialog));
+      DialogDriver::click(*dialog, QStringLiteral("Close"));
+    });
+    timer.start();
+  }
+  std::vector<QStringList> shown;
+
+ private:
+  QTimer timer;
+};
+
+class Play : public InTempDir {
+ protected:
+  Play() {
+    TestServer::forGame().reset();
+    copyTree(kShipped + "/games", work.file("games"));
+    copyTree(kShipped + "/images", work.file("images"));
+  }
+
+  void open() { window = Game::openMainWindow(); }
+  Game& game() { return *window.game; }
+  Board9x9& view() { return *game().boardPanel; }
+  TimerLabel& clock() { return *ControlPanel::timer; }
+
+  void pressNewGame(int level) {
+    const QString tooltip = "New Game, Difficulty: " + Constants::GAME_DIFFICULTY[level];
+    QToolBar* bar = game().ctrlPanel->toolbar;
+    for (QAction* a : bar->actions()) {
+      if (a->toolTip() == tooltip) {
+        QTest::mouseClick(bar->widgetForAction(a), Qt::LeftButton);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no button " << tooltip.toStdString();
+  }
+
+  ChoicePanel2D* cell(int row, int col) { return qobject_cast<ChoicePanel2D*>(view().cell(row, col)); }
+  void click(int row, int col, Qt::MouseButton button, int k) {
+    ASSERT_NE(cell(row, col), nullptr);
+    QTest::mouseClick(cell(row, col), button, {}, zoneOf(k));
+  }
+
+  // Ticks the clock as if `seconds` had passed.
+  void letTimePass(int seconds) {
+    for (int i = 0; i < seconds; ++i) clock().run();
+  }
+
+  QByteArray state(int level) { return work.read("games/gameState" + QString::number(level)); }
+
+  Game::MainWindow window;
+};
+
+TEST_F(Play, EveryShippedLevelIsSolvedWithTheMouseOnly) {
+  open();
+  EXPECT_FALSE(view().isGameInProgress());
+  for (int level = Constants::GAME_EASY; level <= Constants::GAME_FIENDISH; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const QByteArray before = state(level);
+    ASSERT_EQ(before.size(), 8);
+    const qint32 next = qFromBigEndian<qint32>(before.constData());
+    const qint32 count = qFromBigEndian<qint32>(before.constData() + 4);
+
+    pressNewGame(level);
+    ASSERT_TRUE(view().isGameInProgress());
+    EXPECT_EQ(view().level(), level);
+    EXPECT_EQ(state(level), records::state(next + 1, count));
+    const QString puzzle = boardText(*game().gameBoard);
+    QString solution = puzzle;
+    ASSERT_TRUE(solve(solution)) << puzzle.toStdString();
+
+    std::vector<int> blanks;
+    for (int i = 0; i < 81; ++i)
+      if (puzzle[i] == ' ') blanks.push_back(i);
+    ASSERT_FALSE(blanks.empty());
+
+    // A wrong value first: one that stands in the cell's row is refused, and a
+    // right click clears it again.
+    {
+      const int first = blanks.front();
+      const int r = first / 9;
+      int wrong = 0;
+      for (int c = 0; c < 9 && !wrong; ++c)
+        if (puzzle[9 * r + c] != ' ') wrong = puzzle[9 * r + c].digitValue();
+      click(r, first % 9, Qt::RightButton, wrong);
+      EXPECT_TRUE(cell(r, first % 9)->cell_error);
+      EXPECT_EQ(game().gameBoard->strAt(r, first % 9), Board::BLANK_CELL);
+      click(r, first % 9, Qt::RightButton, wrong);
+      EXPECT_FALSE(cell(r, first % 9)->cell_error);
+      EXPECT_EQ(cell(r, first % 9)->cellActive, 9);
+    }
+
+    std::optional<QStringList> congratulation;
+    for (std::size_t n = 0; n < blanks.size(); ++n) {
+      const int r = blanks[n] / 9, c = blanks[n] % 9;
+      const int value = solution[blanks[n]].digitValue();
+      if (n + 1 == blanks.size()) {
+        letTimePass(3);
+        DialogDriver::onNextModal([&congratulation](QDialog& dialog) {
+          congratulation = DialogDriver::labelTexts(dialog);
+          DialogDriver::click(dialog, "Close");
+        });
+      }
+      if (n % 3 == 0) {
+        // Left clicks take away every other candidate; the last one left is placed.
+        for (int k = 1; k <= 9; ++k)
+          if (k != value) click(r, c, Qt::LeftButton, k);
+      } else {
+        click(r, c, Qt::RightButton, value);
+      }
+      ASSERT_TRUE(cell(r, c)->solved()) << r << "," << c;
+      if (n + 1 < blanks.size()) {
+        ASSERT_TRUE(view().isGameInProgress());
+      }
+    }
+
+    EXPECT_EQ(boardText(*game().gameBoard), solution);
+    EXPECT_TRUE(game().gameBoard->solved());
+    EXPECT_FALSE(view().isGameInProgress());
+    const int seconds = clock().getTime();
+    EXPECT_GE(seconds, 3);
+    ASSERT_TRUE(congratulation.has_value());
+    ASSERT_EQ(congratulation->size(), 3);
+    EXPECT_EQ((*congratulation)[0], MessageDialog::CONGRATULATION_TITLE);
+    EXPECT_EQ((*congratulation)[1], MessageDialog::congratulationText(level, clock().getTextTimePrint()));
+    EXPECT_TRUE((*congratulation)[2].contains("/scoreboard/?game_level=" + QString::number(level)));
+
+    // The clock has stopped, and the finished board takes no more moves.
+    letTimePass(5);
+    EXPECT_EQ(clock().getTime(), seconds);
+    {
+      ModalWatcher watcher;
+      click(blanks.back() / 9, blanks.back() % 9, Qt::RightButton, 1);
+      click(blanks.front() / 9, blanks.front() % 9, Qt::LeftButton, 1);
+      click(blanks.front() / 9, blanks.front() % 9, Qt::RightButton, 2);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(watcher.shown.empty());
+    }
+    EXPECT_EQ(boardText(*game().gameBoard), solution);
+    EXPECT_EQ(state(level), records::state(next + 1, count));
+  }
+  // Pack games upload nothing.
+  EXPECT_TRUE(TestServer::forGame().requests().empty());
+}
+
+TEST_F(Play, QuitGamePromptKeepsTheGameOnNoAndStartsTheNextOnYes) {
+  open();
+  pressNewGame(Constants::GAME_EASY);
+  const std::shared_ptr<Board> first = game().gameBoard;
+  const QByteArray stateAfterFirst = state(Constants::GAME_EASY);
+  const QString puzzle = boardText(*first);
+  const int blank = static_cast<int>(puzzle.indexOf(' '));
+  click(blank / 9, blank % 9, Qt::LeftButton, 1);
+  letTimePass(7);
+
+  QStringList asked;
+  DialogDriver::onNextModal([&asked](QDialog& dialog) {
+    asked = DialogDriver::labelTexts(dialog);
+    DialogDriver::click(dialog, "No");
+  });
+  pressNewGame(Constants::GAME_EASY);
+  EXPECT_EQ(asked, QStringList({"    Quit Game    ", "Are you sure you want to quit this game?"}));
+  EXPECT_EQ(game().gameBoard, first);
+  EXPECT_TRUE(view().isGameInProgress());
+  EXPECT_EQ(cell(blank / 9, blank % 9)->options[0], -1);
+  EXPECT_EQ(clock().getTime(), 7);
+  letTimePass(1);
+  EXPECT_EQ(clock().getTime(), 8);
+  EXPECT_EQ(state(Constants::GAME_EASY), stateAfterFirst);
+
+  DialogDriver::onNextModal(DialogDriver::clicking("Yes"));
+  pressNewGame(Constants::GAME_EASY);
+  EXPECT_NE(game().gameBoard, first);
+  EXPECT_NE(boardText(*game().gameBoard), puzzle);
+  EXPECT_TRUE(view().isGameInProgress());
+  EXPECT_EQ(clock().getTime(), 0);
+  const qint32 next = qFromBigEndian<qint32>(stateAfterFirst.constData());
+  const qint32 count = qFromBigEndian<qint32>(stateAfterFirst.constData() + 4);
+  EXPECT_EQ(state(Constants::GAME_EASY), records::state(next + 1, count));
+}
+
+TEST_F(Play, CorruptPackReportsAndLeavesBoardAndClockAlone) {
+  // Spoil the checksum of the Medium record that would be played next.
+  const QByteArray mediumState = state(Constants::GAME_MEDIUM);
+  const qint32 next = qFromBigEndian<qint32>(mediumState.constData());
+  QByteArray pack = work.read("games/gameRAF1");
+  pack[next * 92 + 83] = pack[next * 92 + 83] == '0' ? '1' : '0';
+  work.write("games/gameRAF1", pack);
+
+  open();
+  pressNewGame(Constants::GAME_EASY);
+  const std::shared_ptr<Board> board = game().gameBoard;
+  const QString puzzle = boardText(*board);
+  const int blank = static_cast<int>(puzzle.indexOf(' '));
+  click(blank / 9, blank % 9, Qt::LeftButton, 4);
+  letTimePass(12);
+
+  QStringList reported;
+  DialogDriver::onNextModals({DialogDriver::clicking("Yes"), [&reported](QDialog& dialog) {
+                                reported = DialogDriver::labelTexts(dialog);
+                                DialogDriver::click(dialog, "Close");
+                              }});
+  pressNewGame(Constants::GAME_MEDIUM);
+  EXPECT_EQ(reported, QStringList({"    Houston, We Have a Problem!    ",
+                                   "Your game pack is corrupted! Please reinstall."}));
+  EXPECT_EQ(game().gameBoard, board);
+  EXPECT_EQ(boardText(*board), puzzle);
+  EXPECT_TRUE(view().isGameInProgress());
+  EXPECT_EQ(view().level(), Constants::GAME_EASY);
+  EXPECT_EQ(cell(blank / 9, blank % 9)->options[3], -1);
+  EXPECT_EQ(clock().getTime(), 12);
+  letTimePass(1);
+  EXPECT_EQ(clock().getTime(), 13);
+}
+
+}  // namespace

@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(ResourceLoader::isValidGame(81, puzzle), *puzzle);
   for (QChar c : *puzzle) FUZZ_CHECK(isCell(c), *puzzle);
 
-  // Accepted records are plain ASCII between their frame, and carry the
-  // checksum of what they were turned into.
+  // An accepted record has its frame, carries the checksum of what it was
+  // turned into, and each ASCII cell stands for its code modulo 10.
   const QByteArray record = pack.mid(offset, kRecord);
   FUZZ_CHECK(record.startsWith('^') && record.endsWith('$'), QString::fromLatin1(record.toHex()));
   const QByteArray expected = ResourceLoader::zeroPad(ResourceLoader::computeChecksum(*puzzle))->toLatin1();

@@ -17,27 +17,9 @@
 #include "gui/util/Constants.h"
 #include "support/DialogDriver.h"
 #include "support/TempWorkDir.h"
+#include "support/UrlCatcher.h"
 
 namespace {
-
-// Collects the addresses the game asks the desktop to open.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  UrlCatcher() {
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-  }
-  ~UrlCatcher() override {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-  }
-  QList<QUrl> urls;
-
- public slots:
-  void open(const QUrl& url) { urls << url; }
-};
 
 // What a message box showed before it was closed.
 struct Shown {
@@ -331,5 +313,3 @@ TEST_F(DialogTest, CongratulationLinksTheCurrentPlayersScoreboard) {
 }
 
 }  // namespace
-
-#include "dialogs_test.moc"

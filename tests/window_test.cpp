@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -25,21 +26,9 @@
 #include "support/DialogDriver.h"
 #include "support/Records.h"
 #include "support/TempWorkDir.h"
+#include "support/UrlCatcher.h"
 
 namespace {
-
-// Collects the addresses the game asks the desktop to open.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-  QList<QUrl> urls;
-
- public slots:
-  void open(const QUrl& url) { urls << url; }
-};
 
 QString boardText(const Board& board) {
   QString text;
@@ -58,6 +47,13 @@ class WindowTest : public InTempDir {
   TimerLabel& clock() { return *ControlPanel::timer; }
   QString clockText() { return clock().findChildren<QLabel*>().value(1)->text(); }
   bool clockRunning() { return clock().findChild<QTimer*>()->isActive(); }
+  // Fires the clock's pending tick now, as the event loop would a second later.
+  void tick(int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      QTimerEvent event(clock().findChild<QTimer*>()->timerId());
+      QCoreApplication::sendEvent(clock().findChild<QTimer*>(), &event);
+    }
+  }
 
   QAction* action(const QString& tooltip) {
     for (QAction* a : toolbar()->actions()) {
@@ -69,21 +65,6 @@ class WindowTest : public InTempDir {
     QAction* a = action(tooltip);
     ASSERT_NE(a, nullptr) << tooltip.toStdString();
     QTest::mouseClick(toolbar()->widgetForAction(a), Qt::LeftButton);
-  }
-
-  // Fails when `run` opens a modal dialog, and closes it so the test goes on.
-  template <typename Run>
-  void expectNoDialog(Run run) {
-    bool opened = false;
-    QTimer::singleShot(0, [&opened] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        opened = true;
-        dialog->done(QDialog::Rejected);
-      }
-    });
-    run();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(opened);
   }
 
   Game::MainWindow window;
@@ -232,7 +213,7 @@ TEST_F(WindowTest, ButtonsShowTheirImageAndTheHotImageUnderThePointer) {
 TEST_F(WindowTest, HelpOpensTheHelpPageAndNothingElse) {
   UrlCatcher catcher;
   open();
-  expectNoDialog([&] { click("Help. (Launches a browser window)"); });
+  DialogDriver::expectNoModal([&] { click("Help. (Launches a browser window)"); });
   ASSERT_EQ(catcher.urls.size(), 1);
   EXPECT_EQ(catcher.urls[0].toString(), Constants::gameWebHelpURL());
   EXPECT_TRUE(shell().isVisible());
@@ -245,7 +226,7 @@ TEST_F(WindowTest, CommandsWithoutAButtonDoNothing) {
   for (const char* id : {"10", "40", "100"}) {
     QAction item;
     item.setData(QString(id));
-    expectNoDialog([&] { game().toolbarListener->widgetSelected(&item); });
+    DialogDriver::expectNoModal([&] { game().toolbarListener->widgetSelected(&item); });
     EXPECT_TRUE(shell().isVisible());
     EXPECT_FALSE(clockRunning());
     EXPECT_EQ(boardText(*game().gameBoard), QString(81, ' '));
@@ -255,7 +236,7 @@ TEST_F(WindowTest, CommandsWithoutAButtonDoNothing) {
 TEST_F(WindowTest, ExitClosesTheWindowAtOnceEvenDuringAGame) {
   open();
   game().newGame(0, puzzleA());
-  expectNoDialog([&] { click("Exit"); });
+  DialogDriver::expectNoModal([&] { click("Exit"); });
   EXPECT_FALSE(shell().isVisible());
 }
 
@@ -263,7 +244,7 @@ TEST_F(WindowTest, NewGameButtonStartsTheNextPuzzleAndTheClock) {
   records::writePack(0, {puzzleA(), puzzleB()});
   records::writeState(0, 0, 2);
   open();
-  expectNoDialog([&] { click("New Game, Difficulty: Easy"); });
+  DialogDriver::expectNoModal([&] { click("New Game, Difficulty: Easy"); });
   EXPECT_EQ(boardText(*game().gameBoard), puzzleA());
   EXPECT_TRUE(clockRunning());
   EXPECT_EQ(clockText(), "00:00:00");
@@ -277,6 +258,7 @@ TEST_F(WindowTest, UnreadablePackReportsAndLeavesTheGameAlone) {
   records::writeState(1, 0, 1);
   open();
   game().newGame(0, puzzleB());
+  tick(2);
   const std::shared_ptr<Board> before = game().gameBoard;
 
   QStringList shown;
@@ -289,6 +271,7 @@ TEST_F(WindowTest, UnreadablePackReportsAndLeavesTheGameAlone) {
                                 "Your game pack is corrupted! Please reinstall."}));
   EXPECT_EQ(game().gameBoard, before);
   EXPECT_EQ(boardText(*game().gameBoard), puzzleB());
+  EXPECT_EQ(clockText(), "00:00:02");
   EXPECT_TRUE(clockRunning());
 }
 
@@ -334,5 +317,3 @@ TEST_F(WindowTest, FiendishFontFamilyComesFromTheFontFile) {
 }
 
 }  // namespace
-
-#include "window_test.moc"

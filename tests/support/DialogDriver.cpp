@@ -93,4 +93,18 @@ Action clicking(const QString& text) {
   return [text](QDialog& dialog) { click(dialog, text); };
 }
 
+void expectNoModal(const std::function<void()>& run) {
+  auto opened = std::make_shared<bool>(false);
+  QTimer::singleShot(0, [opened] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      *opened = true;
+      dialog->done(QDialog::Rejected);
+    }
+  });
+  run();
+  // Lets the check run now when `run` opened nothing.
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(*opened) << "a dialog opened";
+}
+
 }  // namespace DialogDriver

@@ -44,4 +44,8 @@ QStringList buttonTexts(QWidget& root);
 // An action that only clicks `text`.
 Action clicking(const QString& text);
 
+// Runs `run`, failing the test if it opens a modal dialog (which is then ended
+// so the test goes on).
+void expectNoModal(const std::function<void()>& run);
+
 }  // namespace DialogDriver

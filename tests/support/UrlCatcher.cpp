@@ -1,0 +1,17 @@
+#include "UrlCatcher.h"
+
+#include <QDesktopServices>
+
+UrlCatcher::UrlCatcher() {
+  QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+}
+
+UrlCatcher::~UrlCatcher() {
+  QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+void UrlCatcher::open(const QUrl& url) {
+  urls << url;
+}

@@ -51,8 +51,9 @@ bool isPuzzleString(const QString& text) {
                      [](QChar c) { return c == QChar(' ') || (c >= QChar('1') && c <= QChar('9')); });
 }
 
-// A plain-button look: Return in a field must not start a download.
-void notDefault(QPushButton* button) {
+// Neither button is the default, so Return in a field starts no download;
+// both keep the toolkit's font.
+void plainButton(QPushButton* button) {
   button->setAutoDefault(false);
   button->setDefault(false);
   DialogFrame::keepDefaultFont(button);
@@ -153,8 +154,8 @@ std::optional<QString> ChallengeGameDialog::open(const QString&, const QString&,
   QGroupBox* buttonRow = frame.makeButtonRow({QStringLiteral("Ok"), QStringLiteral("Cancel")}, &buttons);
   QPushButton* ok = buttons[0];
   QPushButton* cancel = buttons[1];
-  notDefault(ok);
-  notDefault(cancel);
+  plainButton(ok);
+  plainButton(cancel);
   QPalette okPalette = ok->palette();
   okPalette.setColor(QPalette::Button, Constants::cell_foreground);
   ok->setPalette(okPalette);

@@ -137,10 +137,10 @@ std::optional<QString> ChallengeGameDialog::open(const QString&, const QString&,
   items->setToolButtonStyle(Qt::ToolButtonTextOnly);
   auto* radio = new QActionGroup(items);
   radio->setExclusive(true);
-  for (const DifficultyItem& spec : DIFFICULTY_ITEMS) {
-    QAction* item = items->addAction(QString::fromLatin1(spec.text));
-    item->setToolTip(QString::fromLatin1(spec.tooltip));
-    item->setData(QString::fromLatin1(spec.data));
+  for (const DifficultyItem& entry : DIFFICULTY_ITEMS) {
+    QAction* item = items->addAction(QString::fromLatin1(entry.text));
+    item->setToolTip(QString::fromLatin1(entry.tooltip));
+    item->setData(QString::fromLatin1(entry.data));
     item->setCheckable(true);
     radio->addAction(item);
   }

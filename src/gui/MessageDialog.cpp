@@ -9,6 +9,7 @@
 #include "gui/DialogFrame.h"
 #include "gui/Game.h"
 #include "gui/util/Constants.h"
+#include "util/FileDownload.h"
 
 namespace {
 constexpr int LINK_FONT_SIZE = 14;
@@ -23,23 +24,6 @@ QString orDefault(const std::optional<QString>& text, const QString& fallback) {
   return text && !isBlank(*text) ? *text : fallback;
 }
 
-// A query value as a web form sends it: UTF-8, space as "+", everything but
-// letters, digits and "-_.*" as %XX.
-QString encodeQueryValue(const QString& value) {
-  QString encoded;
-  for (const char byte : value.toUtf8()) {
-    const auto c = static_cast<unsigned char>(byte);
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '*') {
-      encoded += QChar(c);
-    } else if (c == ' ') {
-      encoded += QChar('+');
-    } else {
-      encoded += QStringLiteral("%%1").arg(c, 2, 16, QChar('0')).toUpper();
-    }
-  }
-  return encoded;
-}
 }  // namespace
 
 MessageDialog::MessageDialog(QWidget* parent, int style) : parent(parent), style(style) {}
@@ -91,6 +75,6 @@ QString MessageDialog::congratulationText(int level, const QString& timeText) {
 QString MessageDialog::scoreboardLink(int level, const std::optional<QString>& user) {
   QString link = Constants::gameScoreboardURL() + QStringLiteral("?game_level=") + QString::number(level);
   // Encoded, so that an address holding "&" or "#" cannot change the query.
-  if (user && !user->isEmpty()) link += QStringLiteral("&uniqueid=") + encodeQueryValue(*user);
+  if (user && !user->isEmpty()) link += QStringLiteral("&uniqueid=") + FileDownload::formEncoded(*user);
   return link;
 }

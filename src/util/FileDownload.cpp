@@ -95,7 +95,8 @@ std::optional<QString> fetchText(const QByteArray& address, std::chrono::millise
   };
   const Outcome outcome = get(address, collect, connectTimeout, requestTimeout);
   if (!outcome.ok) {
-    FileDownload::errorMessage = tooLarge ? QStringLiteral("The server's reply is too large.") : outcome.message;
+    FileDownload::errorMessage =
+        tooLarge ? QStringLiteral("The server's reply is too large.") : outcome.message;
     return std::nullopt;
   }
   const QString text = QString::fromLocal8Bit(body);
@@ -107,7 +108,13 @@ bool unreserved(char c) {
          c == '.' || c == '*';
 }
 
-QString formEncoded(const QString& value) {
+}  // namespace
+
+void FileDownload::clearErrors() {
+  errorMessage.reset();
+}
+
+QString FileDownload::formEncoded(const QString& value) {
   static constexpr char hex[] = "0123456789ABCDEF";
   QString encoded;
   for (const char c : value.toUtf8()) {
@@ -121,12 +128,6 @@ QString formEncoded(const QString& value) {
     }
   }
   return encoded;
-}
-
-}  // namespace
-
-void FileDownload::clearErrors() {
-  errorMessage.reset();
 }
 
 QString FileDownload::setQueryString(const QString& url, const QueryTable& table) {

@@ -26,6 +26,9 @@ class FileDownload {
   // The address with "key=value&" appended per pair, after "?" (or "&" when
   // the address already holds a "?"). Values are form-encoded as UTF-8.
   static QString setQueryString(const QString& url, const QueryTable& table);
+  // A query value as a web form sends it: UTF-8, space as "+", every byte but
+  // letters, digits and "-_.*" as %XX.
+  static QString formEncoded(const QString& value);
 
   // The response body, decoded as the platform's text; absent when the
   // request fails (message in errorMessage) or the address is not valid.

@@ -149,6 +149,8 @@ TEST_F(ChallengeDownload, OnlyAGameThatStartsMakesItTheChallengeGame) {
       {"bad record", Reply::text(wrongChecksum.toStdString())},
       {"wrong length", Reply::text(record.left(91).toStdString())},
       {"81 cells without a record", Reply::text(kPuzzle.toStdString())},
+      {"a checked record whose cells make no board",
+       Reply::text(recordOf(QString(kPuzzle).replace('5', 'x')).toStdString())},
   };
   auto loader = afterAPackGame();
   ASSERT_FALSE(loader->uploadScore());

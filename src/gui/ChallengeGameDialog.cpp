@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QUrl>
-#include <algorithm>
 #include <array>
 
 #include "gui/DialogFrame.h"
@@ -42,13 +41,6 @@ QLineEdit* makeField(DialogFrame& frame, const QString& text, QLineEdit::EchoMod
   field->setEchoMode(echo);
   field->setText(text);
   return field;
-}
-
-// Only digits and blanks make a board; an unframed reply of 81 other
-// characters must not become one.
-bool isPuzzleString(const QString& text) {
-  return std::all_of(text.cbegin(), text.cend(),
-                     [](QChar c) { return c == QChar(' ') || (c >= QChar('1') && c <= QChar('9')); });
 }
 
 // Neither button is the default, so Return in a field starts no download;
@@ -191,7 +183,7 @@ void ChallengeGameDialog::challengeCommand(Game& game) {
   ChallengeGameDialog dialog(Game::shell, 0);
   const std::optional<QString> puzzle = dialog.open(QString(), QStringLiteral("1"), 0);
   const int level = gameLevel(dialog.difficulty);
-  if (ResourceLoader::isValidGame(PUZZLE_CELLS, puzzle) && isPuzzleString(*puzzle)) {
+  if (ResourceLoader::isValidGame(PUZZLE_CELLS, puzzle) && ResourceLoader::isPuzzleString(*puzzle)) {
     // No "Quit Game" question: the day's challenge replaces whatever is on the board.
     game.newGame(level, *puzzle);
     return;

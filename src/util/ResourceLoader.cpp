@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <random>
 
 #include "gui/util/Constants.h"
@@ -130,6 +131,11 @@ std::optional<QString> ResourceLoader::zeroPad(const std::optional<QString>& tex
 
 bool ResourceLoader::isValidGame(int length, const std::optional<QString>& text) {
   return text && text->size() == length;
+}
+
+bool ResourceLoader::isPuzzleString(const QString& text) {
+  return std::all_of(text.cbegin(), text.cend(),
+                     [](QChar c) { return c == QChar(' ') || (c >= QChar('1') && c <= QChar('9')); });
 }
 
 QString ResourceLoader::computeChecksum(const QString& text) {

@@ -61,6 +61,8 @@ class ResourceLoader {
 
   static std::optional<QString> zeroPad(const std::optional<QString>& text);
   static bool isValidGame(int length, const std::optional<QString>& text);
+  // True when every character is a digit 1 to 9 or a blank, as a board needs.
+  static bool isPuzzleString(const QString& text);
   static QString computeChecksum(const QString& text);
   static bool gamePackExists(int level);
   static std::optional<QString> translatePuzzle(const std::optional<QString>& stored, int index);

@@ -26,6 +26,13 @@ QString trimmedBody(const std::optional<QString>& body) {
   return text.mid(begin, end - begin);
 }
 
+// Server text as it may go to a terminal: control characters become "?".
+std::string printable(QString text) {
+  for (QChar& c : text)
+    if (c.category() == QChar::Other_Control) c = QChar('?');
+  return text.toStdString();
+}
+
 bool isHexDigest(const QString& value) {
   if (value.size() != 32) return false;
   for (const QChar c : value)
@@ -54,7 +61,9 @@ ResourceLoader::ChallengeReply ResourceLoader::requestChallenge(int level, const
   const QString reply = trimmedBody(FileDownload::downloadString(Constants::gameDownloadURL(), query));
   if (reply.contains(ERROR_MARKER) || reply.size() != Constants::puzzleLength()) return {reply, false};
   const std::optional<QString> puzzle = loadPuzzle(reply);
-  return {puzzle, isValidGame(RECORD_CELLS, puzzle)};
+  // A record whose cells are not digits and blanks passes its checksum but
+  // makes no board, so it is no challenge game either.
+  return {puzzle, isValidGame(RECORD_CELLS, puzzle) && isPuzzleString(*puzzle)};
 }
 
 std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level, const QString& newUser,
@@ -82,7 +91,7 @@ std::optional<QString> ResourceLoader::loadPuzzle(const QString& record) {
     return std::nullopt;
   const QString puzzle = record.mid(1, RECORD_CELLS);
   const QString tail = record.mid(CHECKSUM_AT);
-  std::cout << "Puzzle: " << puzzle.toStdString() << '\n' << "checkSum: " << tail.toStdString() << std::endl;
+  std::cout << "Puzzle: " << printable(puzzle) << '\n' << "checkSum: " << printable(tail) << std::endl;
   const QString stored = tail.isEmpty() ? tail : tail.chopped(1);
   if (!stored.startsWith(*zeroPad(computeChecksum(puzzle)))) return std::nullopt;
   return puzzle;

@@ -268,3 +268,21 @@ TEST_F(CandidateCellCursor, MissingOrBrokenFileKeepsTheDefaultPointer) {
   Host host;
   EXPECT_EQ(host.candidateCell()->cursor().shape(), Qt::ArrowCursor);
 }
+
+TEST_F(InTempDir, ClueCellShowsItsPictureInPlaceOfTheDigitOnceLoaded) {
+  QDir().mkpath("images/tumble-marble");
+  QImage marble(64, 64, QImage::Format_RGB32);
+  marble.fill(QColor(0, 128, 0));
+  ASSERT_TRUE(marble.save("images/tumble-marble/5.jpg", "JPG", 100));
+  Host host;
+  NumberPanel2D* cell = host.clueCell("5");
+  EXPECT_GT(countColour(picture(cell), cell->rect(), Constants::cell_foreground), 0);
+  cell->loadImage();
+  const QColor corner = picture(cell).pixelColor(32, 32);
+  EXPECT_NEAR(corner.green(), 128, 6);
+  EXPECT_LT(corner.red(), 10);
+
+  Host other;
+  ChoicePanel2D* candidate = other.candidateCell();
+  EXPECT_TRUE(candidate->loadImage().isNull());  // no value yet: no picture "-1"
+}

@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
 
@@ -77,6 +78,22 @@ QPoint ChoicePanel2D::candidatePosition(int i, int j, int w, int h, int sw_s, in
   // C++ integer division truncates toward zero, also for the first row's
   // negative numerator.
   return {((2 * j + 1) * w) / 6 - sw_s, ((2 * i - 1) * h) / 6 + sh_s + 6};
+}
+
+QPixmap ChoicePanel2D::loadImage() const {
+  return QPixmap(QStringLiteral("images/tumble-marble/") + QString::number(value) + QStringLiteral(".jpg"));
+}
+
+void ChoicePanel2D::drawCharacters(QPainter& painter, const QString& text, const QFont& font, const QColor&,
+                                   int x, int y) {
+  painter.save();
+  painter.translate(static_cast<double>(x / 4), static_cast<double>(y / 4));
+  QPainterPath path;
+  path.addText(0, 0, font, text);
+  painter.setBrush(QColor(0, 255, 0));
+  painter.setPen(QColor(255, 255, 0));
+  painter.drawPath(path);
+  painter.restore();
 }
 
 void ChoicePanel2D::paintEvent(QPaintEvent*) {

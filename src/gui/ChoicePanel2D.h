@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -63,6 +64,17 @@ class ChoicePanel2D : public QWidget {
   static QPoint candidatePosition(int i, int j, int w, int h, int sw_s, int sh_s);
 
   QSize sizeHint() const override { return {SIDE, SIDE}; }
+
+  // Picture and effect hooks of the cell; the game itself does not call them.
+  using QWidget::update;
+  virtual void update(int) {}
+  virtual void showSolution() {}
+  virtual void resetGrid() {}
+  // The picture "images/tumble-marble/<value>.jpg"; null when it cannot be read.
+  QPixmap loadImage() const;
+  // `text` as a green, yellow-outlined path, a quarter of the way to (x, y).
+  static void drawCharacters(QPainter& painter, const QString& text, const QFont& font, const QColor& unused,
+                             int x, int y);
 
   // Play state, kept by the board view's rules.
   // options[k-1] is k while candidate k is present, -1 once removed.

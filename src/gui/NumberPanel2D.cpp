@@ -24,12 +24,25 @@ NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, const QString& v
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, int value)
+    : NumberPanel2D(parent, row, col, QString::number(value)) {}
+
+void NumberPanel2D::loadImage() {
+  QPixmap picture(QStringLiteral("images/tumble-marble/") + value_ + QStringLiteral(".jpg"));
+  if (!picture.isNull()) image = std::move(picture);
+  update();
+}
+
 void NumberPanel2D::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   if (w == 0) w = width();
   if (h == 0) h = height();
+  if (image) {
+    painter.drawPixmap(0, 0, *image);
+    return;
+  }
   painter.setPen(palette().color(QPalette::WindowText));
   const QPoint at = textPosition(w, h, sw, sh);
   text->draw(painter, at.x(), at.y());

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "gui/CellTextLayout.h"
 
@@ -17,6 +19,10 @@ class NumberPanel2D : public QWidget {
   static constexpr int SIDE = 64;
 
   NumberPanel2D(QWidget* parent, int row, int col, const QString& value);
+  NumberPanel2D(QWidget* parent, int row, int col, int value);
+
+  // Shows the picture "images/tumble-marble/<value>.jpg" instead of the digit.
+  void loadImage();
 
   int row() const { return row_; }
   int col() const { return col_; }
@@ -41,6 +47,7 @@ class NumberPanel2D : public QWidget {
   int sh = 0;
   int w = 0;
   int h = 0;
+  std::optional<QPixmap> image;
   QFont font;
   std::unique_ptr<CellTextLayout> text;
 };

@@ -75,28 +75,13 @@ QString present(const ChoicePanel2D& cell) {
   return s;
 }
 
-// Closes every modal dialog that opens while it lives, keeping its texts, so a
-// test sees how many boxes a click showed and never blocks in one.
-class ModalWatcher {
- public:
-  ModalWatcher() {
-    timer.setInterval(1);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible()) return;
-      shown.push_back(DialogDriver::labelTexts(*dialog));
-      requestsWhenShown.push_back(TestServer::forGame().requests().size());
-      DialogDriver::click(*dialog, QStringLiteral("Close"));
-    });
-    timer.start();
-  }
-
-  std::vector<QStringList> shown;
-  // Requests the web server had received when each box came up.
+// Closes every box that opens, noting the requests the web server had
+// received when each one came up.
+struct BoxWatcher {
+  BoxWatcher() : watcher([this] { requestsWhenShown.push_back(TestServer::forGame().requests().size()); }) {}
   std::vector<std::size_t> requestsWhenShown;
-
- private:
-  QTimer timer;
+  ModalWatcher watcher;
+  const std::vector<QStringList>& shown = watcher.shown;
 };
 
 class BoardView : public InTempDir {
@@ -401,7 +386,7 @@ TEST_F(BoardView, RestingPointerOutlinesItsCandidateZone) {
 TEST_F(BoardView, SolvingClickEndsTheGameAndLeavesTheTint) {
   start(withBlanks({{8, 8}}), 2);
   ChoicePanel2D* cell = candidate(8, 8);
-  ModalWatcher boxes;
+  BoxWatcher boxes;
   pointAt(cell);
   click(8, 8, Qt::RightButton, 9);
   EXPECT_TRUE(board->solved());
@@ -438,7 +423,7 @@ TEST_F(BoardView, GameEndsOnceWithOneCongratulationAndOneUpload) {
   for (int i = 0; i < 75; ++i) clock.run();
   const QString time = clock.getTextTimePrint();
 
-  ModalWatcher boxes;
+  BoxWatcher boxes;
   click(0, 0, Qt::RightButton, 5);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_TRUE(view->isGameInProgress());
@@ -478,7 +463,7 @@ TEST_F(BoardView, PackGameEndsWithoutUpload) {
   Game::loader = std::make_unique<ResourceLoader>();
   Game::loader->setUploadScore(false);  // as after a puzzle from a pack
   start(withBlanks({{8, 8}}), 0);
-  ModalWatcher boxes;
+  BoxWatcher boxes;
   click(8, 8, Qt::RightButton, 9);
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_TRUE(server.requests().empty());

@@ -56,25 +56,6 @@ QString boardText(const Board& board) {
   return text;
 }
 
-// Depth first over the blanks in order; plenty for one puzzle.
-bool solve(QString& grid, int from = 0) {
-  const int i = grid.indexOf(QChar(' '), from);
-  if (i < 0) return true;
-  const int r = i / 9, c = i % 9;
-  for (char d = '1'; d <= '9'; ++d) {
-    bool free = true;
-    for (int k = 0; k < 9 && free; ++k) {
-      const int br = r / 3 * 3 + k / 3, bc = c / 3 * 3 + k % 3;
-      free = grid[9 * r + k] != d && grid[9 * k + c] != d && grid[9 * br + bc] != d;
-    }
-    if (!free) continue;
-    grid[i] = QChar(d);
-    if (solve(grid, i + 1)) return true;
-  }
-  grid[i] = QChar(' ');
-  return false;
-}
-
 // The middle of candidate k's zone in a cell.
 QPoint zoneOf(int k) {
   return {((k - 1) % 3) * ChoicePanel2D::ZONE + 10, ((k - 1) / 3) * ChoicePanel2D::ZONE + 10};
@@ -629,7 +610,7 @@ TEST_F(ChallengeDialogTest, ASolvedChallengeGameUploadsItsTimeOnce) {
   for (int i = 0; i < 130; ++i) clock().run();
 
   QString solution = challengePuzzle();
-  ASSERT_TRUE(solve(solution));
+  ASSERT_TRUE(records::solve(solution));
   QStringList congratulation;
   DialogDriver::onNextModal([&](QDialog& box) {
     congratulation = DialogDriver::labelTexts(box);

@@ -47,37 +47,6 @@ QString boardText(const Board& board) {
   return text;
 }
 
-// Depth-first with the most constrained cell first; plenty for one puzzle.
-bool solve(QString& grid) {
-  int best = -1;
-  QList<QChar> bestOptions;
-  for (int i = 0; i < 81; ++i) {
-    if (grid[i] != ' ') continue;
-    QList<QChar> options;
-    for (char d = '1'; d <= '9'; ++d) {
-      bool free = true;
-      for (int k = 0; k < 9 && free; ++k) {
-        const int r = i / 9, c = i % 9;
-        const int br = r / 3 * 3 + k / 3, bc = c / 3 * 3 + k % 3;
-        free = grid[9 * r + k] != d && grid[9 * k + c] != d && grid[9 * br + bc] != d;
-      }
-      if (free) options << QChar(d);
-    }
-    if (best < 0 || options.size() < bestOptions.size()) {
-      best = i;
-      bestOptions = options;
-    }
-    if (options.isEmpty()) return false;
-  }
-  if (best < 0) return true;
-  for (QChar d : bestOptions) {
-    grid[best] = d;
-    if (solve(grid)) return true;
-  }
-  grid[best] = ' ';
-  return false;
-}
-
 void copyTree(const QString& from, const QString& to) {
   QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -92,25 +61,6 @@ void copyTree(const QString& from, const QString& to) {
 QPoint zoneOf(int k) {
   return {((k - 1) % 3) * 21 + 10, ((k - 1) / 3) * 21 + 10};
 }
-
-// Closes every modal dialog that opens while it lives and keeps its texts.
-class ModalWatcher {
- public:
-  ModalWatcher() {
-    timer.setInterval(1);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible()) return;
-      shown.push_back(DialogDriver::labelTexts(*dialog));
-      DialogDriver::click(*dialog, QStringLiteral("Close"));
-    });
-    timer.start();
-  }
-  std::vector<QStringList> shown;
-
- private:
-  QTimer timer;
-};
 
 class Play : public InTempDir {
  protected:
@@ -169,7 +119,7 @@ TEST_F(Play, EveryShippedLevelIsSolvedWithTheMouseOnly) {
     EXPECT_EQ(state(level), records::state(next + 1, count));
     const QString puzzle = boardText(*game().gameBoard);
     QString solution = puzzle;
-    ASSERT_TRUE(solve(solution)) << puzzle.toStdString();
+    ASSERT_TRUE(records::solve(solution)) << puzzle.toStdString();
 
     std::vector<int> blanks;
     for (int i = 0; i < 81; ++i)

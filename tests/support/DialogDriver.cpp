@@ -108,3 +108,15 @@ void expectNoModal(const std::function<void()>& run) {
 }
 
 }  // namespace DialogDriver
+
+ModalWatcher::ModalWatcher(std::function<void()> onShown) {
+  timer.setInterval(1);
+  QObject::connect(&timer, &QTimer::timeout, [this, onShown] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    shown.push_back(DialogDriver::labelTexts(*dialog));
+    if (onShown) onShown();
+    DialogDriver::click(*dialog, QStringLiteral("Close"));
+  });
+  timer.start();
+}

@@ -4,7 +4,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -49,3 +51,16 @@ Action clicking(const QString& text);
 void expectNoModal(const std::function<void()>& run);
 
 }  // namespace DialogDriver
+
+// Closes every modal dialog that opens while it lives with its "Close" button,
+// keeping the dialog's texts, so a test sees how many boxes a click showed and
+// never blocks in one. `onShown` runs as each box comes up, before it closes.
+class ModalWatcher {
+ public:
+  explicit ModalWatcher(std::function<void()> onShown = {});
+
+  std::vector<QStringList> shown;
+
+ private:
+  QTimer timer;
+};

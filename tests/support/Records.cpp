@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QtEndian>
 
 #include "util/ResourceLoader.h"
@@ -51,6 +52,37 @@ void writePack(int level, const QStringList& puzzles) {
 
 void writeState(int level, qint32 next, qint32 count) {
   writeFile("games/gameState" + QString::number(level), state(next, count));
+}
+
+// Depth-first with the most constrained cell first; plenty for one puzzle.
+bool solve(QString& grid) {
+  int best = -1;
+  QList<QChar> bestOptions;
+  for (int i = 0; i < 81; ++i) {
+    if (grid[i] != ' ') continue;
+    QList<QChar> options;
+    for (char d = '1'; d <= '9'; ++d) {
+      bool free = true;
+      for (int k = 0; k < 9 && free; ++k) {
+        const int r = i / 9, c = i % 9;
+        const int br = r / 3 * 3 + k / 3, bc = c / 3 * 3 + k % 3;
+        free = grid[9 * r + k] != d && grid[9 * k + c] != d && grid[9 * br + bc] != d;
+      }
+      if (free) options << QChar(d);
+    }
+    if (best < 0 || options.size() < bestOptions.size()) {
+      best = i;
+      bestOptions = options;
+    }
+    if (options.isEmpty()) return false;
+  }
+  if (best < 0) return true;
+  for (QChar d : bestOptions) {
+    grid[best] = d;
+    if (solve(grid)) return true;
+  }
+  grid[best] = ' ';
+  return false;
 }
 
 QString puzzleFrom(const QString& solution, int seed, int blanks) {

@@ -27,5 +27,7 @@ void writeState(int level, qint32 next, qint32 count);
 // A valid, solved grid and a puzzle made from it by blanking cells.
 extern const QString kSolution;
 QString puzzleFrom(const QString& solution, int seed, int blanks);
+// Fills the blanks of `grid` with its solution; false when it has none.
+bool solve(QString& grid);
 
 }  // namespace records

@@ -3,7 +3,6 @@
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -23,6 +22,7 @@
 #include "gui/util/print/GridPrint.h"
 #include "support/DialogDriver.h"
 #include "support/Records.h"
+#include "support/RunTool.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -46,18 +46,9 @@ QString withBlanks(QString cells) {
   return cells;
 }
 
-QString run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-    return {};
-  }
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString pageText(const QString& pdf, int page) {
-  return run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+  return runTool("pdftotext",
+                 {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
 }
 
 struct Word {
@@ -74,7 +65,7 @@ struct PdfPage {
 
 // Every word of the file with its box, page by page.
 std::vector<PdfPage> pdfWords(const QString& pdf) {
-  const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+  const QString html = runTool("pdftotext", {"-bbox", pdf, "-"});
   static const QRegularExpression pageStart(R"re(<page width="([\d.]+)")re");
   static const QRegularExpression wordBox(
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
@@ -168,7 +159,7 @@ TEST_F(PrintGames, SheetHoldsTheNextTenPuzzlesTwoToALandscapePage) {
   const QString pdf = render(Constants::GAME_HARD, "hard.pdf");
   ASSERT_FALSE(pdf.isEmpty());
 
-  const QString info = run("pdfinfo", {pdf});
+  const QString info = runTool("pdfinfo", {pdf});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+5\\n"))) << info.toStdString();
   const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
   ASSERT_TRUE(size.hasMatch());

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "gui/util/print/GridPrint.h"
 #include "gui/util/print/PagePrint.h"
+#include "support/RunTool.h"
 #include "support/TempWorkDir.h"
 
 using print::GridColumn;
@@ -19,16 +19,6 @@ std::shared_ptr<print::ImagePrint> block(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::gray);
   return std::make_shared<print::ImagePrint>(image, 72, 72);
-}
-
-QString run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-    return {};
-  }
-  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // Records the pages it is asked to decorate and hands each a page number print.
@@ -202,13 +192,13 @@ TEST_F(InTempDir, PrintJobPaintsLandscapePagesWithTheirNumbers) {
     QPdfWriter writer(path);
     EXPECT_EQ(job.paint(writer), 3);
   }
-  const QString info = run("pdfinfo", {path});
+  const QString info = runTool("pdfinfo", {path});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+842 x 595"))) << info.toStdString();
   const char* words[] = {"alpha", "beta", "gamma"};
   for (int page = 1; page <= 3; ++page) {
-    const QString text =
-        run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+    const QString text = runTool(
+        "pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
     EXPECT_TRUE(text.contains(QString::fromLatin1(words[page - 1]))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 3").arg(page))) << text.toStdString();
   }

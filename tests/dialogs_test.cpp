@@ -148,6 +148,20 @@ TEST_F(DialogTest, LongMessageWidensTheBoxAndItIsCentredOverTheParent) {
   MessageDialog(&parent).open(QString("Title"), longText);
 }
 
+TEST_F(DialogTest, EveryLineOfAMessageIsCentred) {
+  const QString twoLines = "A first line that is rather long\nshort";
+  auto centredMessage = [&](QDialog& dialog) {
+    QLabel* message = DialogDriver::label(dialog, twoLines);
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->alignment() & Qt::AlignHCenter);
+    DialogDriver::click(dialog, dialog.findChildren<QPushButton*>().first()->text());
+  };
+  DialogDriver::onNextModal(centredMessage);
+  MessageDialog(&parent).open(QString("Title"), twoLines);
+  DialogDriver::onNextModal(centredMessage);
+  PromptDialog(&parent).open(QString("Title"), twoLines);
+}
+
 TEST(DialogCentring, FollowsTheParentsFrame) {
   struct Case {
     QRect parent;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QPalette>
 
+#include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 
 Board3x3::Board3x3(QWidget* parent, int row, int col, int level)
@@ -12,10 +13,7 @@ Board3x3::Board3x3(QWidget* parent, int row, int col, int level)
   // The box is exactly as big as its cells and gaps, whatever its parent offers.
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Constants::board3x3_background);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  fillBackground(*this, Constants::board3x3_background);
 }
 
 void Board3x3::addCell(QWidget* cell) {

@@ -9,18 +9,11 @@
 #include "gui/Game.h"
 #include "gui/MessageDialog.h"
 #include "gui/NumberPanel2D.h"
+#include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 #include "gui/widgets/TimerLabel.h"
 #include "logic/Board.h"
 #include "util/ResourceLoader.h"
-
-namespace {
-void setBackground(QWidget* widget, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, color);
-  widget->setPalette(palette);
-}
-}  // namespace
 
 Board9x9::Board9x9(QWidget* parent, std::shared_ptr<Board> board, int level)
     : QWidget(parent), difficulty(level) {
@@ -35,8 +28,7 @@ void Board9x9::setupFrame(int columns) {
   // The board is as big as its boxes, gaps and margin: 588 x 588 on screen.
   layout->setSizeConstraint(QLayout::SetFixedSize);
   for (int c = 0; c < columns; ++c) layout->setColumnStretch(c, 1);
-  setBackground(this, Constants::board9x9_background);
-  setAutoFillBackground(true);
+  fillBackground(*this, Constants::board9x9_background);
 }
 
 void Board9x9::setupBoxedCells(std::shared_ptr<Board> newBoard) {
@@ -196,8 +188,8 @@ void Board9x9::mouseExit(ChoicePanel2D& cell) {
 
 void Board9x9::highlightContext(const QColor& color, int row, int col) {
   if (!game_in_progress) return;
-  for (int c = 0; c < 9; ++c) setBackground(cells[row][c], color);
-  for (int r = 0; r < 9; ++r) setBackground(cells[r][col], color);
+  for (int c = 0; c < 9; ++c) fillBackground(*cells[row][c], color);
+  for (int r = 0; r < 9; ++r) fillBackground(*cells[r][col], color);
 }
 
 void Board9x9::mouseHover(ChoicePanel2D& cell, const QPoint& pos) {

@@ -10,6 +10,7 @@
 #include <QPixmap>
 
 #include "gui/Board3x3.h"
+#include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 
 namespace {
@@ -44,10 +45,7 @@ ChoicePanel2D::ChoicePanel2D(QWidget* parent, int row, int col, const std::array
   currentChoice->setText(QString());
 
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Constants::choice_cell_background);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  fillBackground(*this, Constants::choice_cell_background);
 
   // Without a readable cursor image the cell keeps the default pointer.
   if (const QPixmap cursor(CURSOR_FILE); !cursor.isNull()) setCursor(QCursor(cursor, 0, 0));

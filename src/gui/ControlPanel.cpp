@@ -65,7 +65,8 @@ ControlPanel::ControlPanel(QWidget* parent, int, SelectionListener* listener, QO
     : QWidget(parent) {
   paintWhite(this);
   auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(1, 1, 1, 1);
+  // A margin of 1 all round, and 1 more at the top and the bottom.
+  grid->setContentsMargins(1, 2, 1, 2);
   grid->setSpacing(0);
 
   toolbar = new QToolBar(this);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 
 namespace {
@@ -26,10 +27,7 @@ DialogFrame::DialogFrame(QWidget* parent, QSize initialSize, int columns, int ve
       layout_(new QGridLayout(this)),
       columns_(std::max(1, columns)) {
   setWindowModality(Qt::ApplicationModal);
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Constants::dialog_background);
-  setPalette(palette);
+  fillBackground(*this, Constants::dialog_background);
   setFont(Constants::score_font());
 
   layout_->setContentsMargins(CONTENT_MARGIN, CONTENT_MARGIN, CONTENT_MARGIN, CONTENT_MARGIN);
@@ -67,6 +65,12 @@ QLabel* DialogFrame::makeLabel(const QString& text) {
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
   label->setFont(Constants::score_font());
+  return label;
+}
+
+QLabel* DialogFrame::makeMessage(const QString& text) {
+  QLabel* label = makeLabel(text);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   return label;
 }
 

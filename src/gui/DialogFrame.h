@@ -61,6 +61,8 @@ class DialogFrame : public QDialog {
 
   // A plain-text label in the window's font (score_font).
   QLabel* makeLabel(const QString& text);
+  // A label in the text font whose every line is centred: a dialog's message.
+  QLabel* makeMessage(const QString& text);
   // A push button in the window's font (score_font).
   QPushButton* makeButton(const QString& text);
   // A frame without a caption holding push buttons side by side, 3 px around

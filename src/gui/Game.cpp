@@ -16,6 +16,7 @@
 #include "gui/PrintSelectionDialog.h"
 #include "gui/PromptDialog.h"
 #include "gui/SplashDialog.h"
+#include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 #include "gui/widgets/TimerLabel.h"
 
@@ -40,8 +41,11 @@ void pack(QWidget& window) {
 }
 }  // namespace
 
-int Game::main(int argc, char** argv) {
-  QApplication app(argc, argv);
+int Game::main(int, char** argv) {
+  // The arguments are ignored: Qt's own options (a style sheet, a style, a
+  // mirrored layout) must not change the game either.
+  int count = 1;
+  QApplication app(count, argv);
   SplashDialog::open(QString());
   loadFonts();
   const MainWindow window = openMainWindow();
@@ -69,10 +73,7 @@ std::unique_ptr<QWidget> Game::makeShell(QSize screen) {
   window->move(centredOnScreen(screen, WINDOW_SIZE));
   new KeypadControl(window.get());
   windowGrid(window.get());
-  window->setAutoFillBackground(true);
-  QPalette palette = window->palette();
-  palette.setColor(QPalette::Window, Constants::board9x9_background);
-  window->setPalette(palette);
+  fillBackground(*window, Constants::board9x9_background);
   return window;
 }
 
@@ -125,9 +126,7 @@ bool Game::newGame(int level) {
   std::unique_ptr<Board> puzzle = gameGenerator->getPuzzle(level);
   if (!puzzle) {
     // The game on the board goes on as it was.
-    MessageDialog box(shell);
-    box.open(QStringLiteral("    Houston, We Have a Problem!    "),
-             QStringLiteral("Your game pack is corrupted! Please reinstall."));
+    MessageDialog::packProblem(shell);
     return false;
   }
   gameBoard = std::move(puzzle);

@@ -15,6 +15,7 @@
 
 #include "gui/Game.h"
 #include "gui/MessageDialog.h"
+#include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 #include "gui/util/print/BoardPrint.h"
 #include "gui/util/print/GridPrint.h"
@@ -132,19 +133,14 @@ std::shared_ptr<print::PrintJob> GamePrintDialog::createJob(int level) {
 void GamePrintDialog::open(int level) {
   std::shared_ptr<print::PrintJob> job = createJob(level);
   if (!job) {
-    MessageDialog(Game::shell)
-        .open(QStringLiteral("    Houston, We Have a Problem!    "),
-              QStringLiteral("Your game pack is corrupted! Please reinstall."));
+    MessageDialog::packProblem(Game::shell);
     return;
   }
 
   PreviewWindow window;
   window.setWindowModality(Qt::ApplicationModal);
   window.setWindowTitle(job->name());
-  QPalette palette = window.palette();
-  palette.setColor(QPalette::Window, Constants::dialog_background);
-  window.setPalette(palette);
-  window.setAutoFillBackground(true);
+  fillBackground(window, Constants::dialog_background);
 
   auto* layout = new QVBoxLayout(&window);
   layout->setContentsMargins(5, 5, 5, 5);

@@ -26,6 +26,10 @@ QString orDefault(const std::optional<QString>& text, const QString& fallback) {
 
 }  // namespace
 
+void MessageDialog::packProblem(QWidget* parent) {
+  MessageDialog(parent).open(PACK_PROBLEM_TITLE, PACK_PROBLEM_MESSAGE);
+}
+
 MessageDialog::MessageDialog(QWidget* parent, int style) : parent(parent), style(style) {}
 
 void MessageDialog::open(const std::optional<QString>& title, const std::optional<QString>& message) {
@@ -37,7 +41,7 @@ void MessageDialog::open(const std::optional<QString>& title, const std::optiona
   DialogFrame frame(parent, DialogFrame::SMALL, 1, DialogFrame::MESSAGE_SPACING);
   frame.addHeading(orDefault(title, DEFAULT_TITLE));
   // Not wrapped: a long message widens the box.
-  frame.addRow(frame.makeLabel(orDefault(message, DEFAULT_MESSAGE)));
+  frame.addRow(frame.makeMessage(orDefault(message, DEFAULT_MESSAGE)));
   QPushButton* close = frame.makeButton(QStringLiteral("Close"));
   frame.addRow(close);
   QObject::connect(close, &QPushButton::clicked, &frame, &DialogFrame::end);

@@ -29,6 +29,12 @@ class MessageDialog {
   // The scoreboard page of a level, for the given player when there is one.
   static QString scoreboardLink(int level, const std::optional<QString>& user);
 
+  static inline const QString PACK_PROBLEM_TITLE = QStringLiteral("    Houston, We Have a Problem!    ");
+  static inline const QString PACK_PROBLEM_MESSAGE =
+      QStringLiteral("Your game pack is corrupted! Please reinstall.");
+  // The box for a level whose pack yields no puzzle.
+  static void packProblem(QWidget* parent);
+
  private:
   QWidget* parent;
   int style;

@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "gui/Board3x3.h"
+#include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 
 NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, const QString& value)
@@ -12,11 +13,7 @@ NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, const QString& v
       box && box->difficulty == Constants::GAME_FIENDISH)
     font = Constants::getFont(42, Constants::NORMAL, QStringLiteral("Japanese"));
 
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Constants::cell_background);
-  palette.setColor(QPalette::WindowText, Constants::cell_foreground);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  fillBackground(*this, Constants::cell_background, Constants::cell_foreground);
 
   text = std::make_unique<CellTextLayout>(value_, font);
   sw = text->width();

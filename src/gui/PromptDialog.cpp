@@ -14,7 +14,7 @@ bool PromptDialog::open(const std::optional<QString>& title, const QString& mess
   DialogFrame frame(parent, DialogFrame::SMALL, 1, DialogFrame::TIGHT_SPACING);
   frame.setWindowTitle(shownTitle);
   frame.addHeading(QStringLiteral("    ") + shownTitle + QStringLiteral("    "));
-  frame.addRow(frame.makeLabel(message));
+  frame.addRow(frame.makeMessage(message));
   QList<QPushButton*> buttons;
   frame.addRow(frame.makeButtonRow({QStringLiteral("Yes"), QStringLiteral("No")}, &buttons));
   QObject::connect(buttons[0], &QPushButton::clicked, &frame, [this, &frame] {

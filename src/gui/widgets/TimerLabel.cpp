@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 
 namespace {
@@ -17,11 +18,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setFont(Constants::timer_font());
-  label->setAutoFillBackground(true);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  palette.setColor(QPalette::WindowText, Constants::border_shadow);
-  label->setPalette(palette);
+  fillBackground(*label, Qt::white, Constants::border_shadow);
   return label;
 }
 }  // namespace
@@ -32,10 +29,7 @@ TimerLabel::TimerLabel(QWidget* parent, const QString& caption)
   layout->setHorizontalSpacing(0);
   layout->setVerticalSpacing(0);
   resize(WIDTH, HEIGHT);
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
+  fillBackground(*this, Qt::white);
 
   llabel = makeLabel(this, label);
   ltext = makeLabel(this, text);

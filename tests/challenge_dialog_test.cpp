@@ -308,6 +308,8 @@ TEST_F(ChallengeDialogTest, AFailedDownloadSaysWhyInTheErrorBox) {
       {"not found", Reply::text("gone", 404), network, true},
       {"no record", Reply::text("Come back later"), unknown, false},
       {"81 characters that are no puzzle", Reply::text(std::string(81, 'x')), unknown, false},
+      {"a puzzle without its record",
+       Reply::text(QString(records::kSolution).replace(40, 1, " ").toStdString()), unknown, false},
   };
   records::writePack(0, {packPuzzle()});
   work.write("games/ident", "*old@example.com:oldvalue\n");
@@ -329,8 +331,8 @@ TEST_F(ChallengeDialogTest, AFailedDownloadSaysWhyInTheErrorBox) {
     EXPECT_EQ(game().gameBoard, before);
     EXPECT_TRUE(clockRunning());
   }
-  // A reply without a refusal stores the account, even one that brings no game.
-  EXPECT_EQ(work.read("games/ident"), ("*" + kUser + ":" + TestServer::md5Hex(kPassword) + "\n").toUtf8());
+  // Only a checked game proves the account worth remembering.
+  EXPECT_EQ(work.read("games/ident"), "*old@example.com:oldvalue\n");
 }
 
 TEST_F(ChallengeDialogTest, RefusalsLeaveTheAccountFileAlone) {

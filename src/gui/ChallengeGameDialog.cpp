@@ -22,7 +22,6 @@ namespace {
 
 // Typing replaces a pre-filled address of up to this many characters.
 constexpr int PREFILL_SELECTION = 33;
-constexpr int PUZZLE_CELLS = 81;
 
 struct DifficultyItem {
   const char* text;
@@ -67,7 +66,7 @@ int ChallengeGameDialog::gameLevel(int challenge) {
 }
 
 QString ChallengeGameDialog::refusalText(const QString& reply) {
-  const qsizetype marker = reply.indexOf(ERROR_MARKER);
+  const qsizetype marker = reply.indexOf(ResourceLoader::ERROR_MARKER);
   // A marker at the very start leaves nothing between the dropped characters.
   if (marker < 2) return QString();
   return reply.mid(1, marker - 2);
@@ -86,9 +85,11 @@ void ChallengeGameDialog::download(const QString& email, const QString& password
   const std::optional<QString> data =
       Game::loader ? Game::loader->downloadChallengePuzzle(difficulty, email, password) : std::nullopt;
   if (data && !data->isEmpty()) {
-    if (data->contains(ERROR_MARKER)) {
+    if (data->contains(ResourceLoader::ERROR_MARKER)) {
       message = refusalText(*data);
-    } else {
+    } else if (Game::loader->challengeGameReady()) {
+      // Only a checked game proves the account: any other reply neither
+      // replaces the remembered account nor starts unchecked cells.
       Game::loader->updatePasswdFile(email, password);
       gameData = data;
     }
@@ -183,7 +184,7 @@ void ChallengeGameDialog::challengeCommand(Game& game) {
   ChallengeGameDialog dialog(Game::shell, 0);
   const std::optional<QString> puzzle = dialog.open(QString(), QStringLiteral("1"), 0);
   const int level = gameLevel(dialog.difficulty);
-  if (ResourceLoader::isValidGame(PUZZLE_CELLS, puzzle) && ResourceLoader::isPuzzleString(*puzzle)) {
+  if (ResourceLoader::isValidGame(ResourceLoader::PUZZLE_CELLS, puzzle)) {
     // No "Quit Game" question: the day's challenge replaces whatever is on the board.
     game.newGame(level, *puzzle);
     return;

@@ -17,7 +17,6 @@ class ChallengeGameDialog {
 
   static inline const QString NETWORK_ERROR =
       QStringLiteral("Network Error! Could not download the challenge game. ");
-  static inline const QString ERROR_MARKER = QStringLiteral("#ERROR_");
 
   explicit ChallengeGameDialog(QWidget* parent, int style = 0);
 

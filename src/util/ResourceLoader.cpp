@@ -14,12 +14,6 @@
 #include "gui/util/Constants.h"
 #include "util/Trace.h"
 
-namespace {
-constexpr int RECORD_CELLS = 81;
-constexpr int CHECKSUM_AT = 83;
-constexpr int CHECKSUM_LENGTH = 8;
-}  // namespace
-
 const std::array<QString, 4>& ResourceLoader::gameDB() {
   static const std::array<QString, 4> packs = [] {
     std::array<QString, 4> paths;
@@ -63,7 +57,7 @@ std::optional<QString> ResourceLoader::loadPuzzle(int level, int index) {
   if (record.size() != length || !record.startsWith(Constants::puzzleStart) ||
       !record.endsWith(Constants::puzzleEnd))
     return std::nullopt;
-  const std::optional<QString> puzzle = translatePuzzle(record.mid(1, RECORD_CELLS), index);
+  const std::optional<QString> puzzle = translatePuzzle(record.mid(1, PUZZLE_CELLS), index);
   if (record.mid(CHECKSUM_AT, CHECKSUM_LENGTH) != zeroPad(computeChecksum(*puzzle))) return std::nullopt;
   return puzzle;
 }
@@ -80,7 +74,7 @@ std::optional<QString> ResourceLoader::loadPuzzle(int level) {
   const int count = gameState->getPuzzleCount(level);
   const int next = gameState->getDifficultyIndex(level);
   setUploadScore(false);
-  int index = next;
+  int index;
   if (count > 0 && next >= count) {
     // A played-through pack hands out random records from then on.
     std::mt19937 random{std::random_device{}()};

@@ -12,6 +12,13 @@
 // score upload.
 class ResourceLoader {
  public:
+  // The cells of a puzzle string, and where a record holds its checksum.
+  static constexpr int PUZZLE_CELLS = 81;
+  static constexpr int CHECKSUM_AT = 83;
+  static constexpr int CHECKSUM_LENGTH = 8;
+  // Marks a server reply that refuses a request.
+  static inline const QString ERROR_MARKER = QStringLiteral("#ERROR_");
+
   ResourceLoader();
   virtual ~ResourceLoader() = default;
   ResourceLoader(const ResourceLoader&) = delete;
@@ -43,6 +50,8 @@ class ResourceLoader {
   virtual const QHash<QString, QString>& getPasswords() const;
 
   int getCurrentGame() const { return currentGame; }
+  // Whether the last challenge download brought a checked game to start.
+  bool challengeGameReady() const { return challengeGame; }
 
   // What a pack puzzle taken for printing must leave as it was.
   struct UploadState {
@@ -93,6 +102,7 @@ class ResourceLoader {
   // The value the account file stored for the current account, if any.
   QString storedPassword;
   bool uploadScoreFlag = true;
+  bool challengeGame = false;
   int currentGame = 0;
 
   static inline PersistentGameState* gameState = nullptr;

@@ -10,10 +10,7 @@
 
 namespace {
 
-const QString ERROR_MARKER = QStringLiteral("#ERROR_");
 const QString FAILED_TO_SCORE = QStringLiteral("FAILED_TO_SCORE");
-constexpr int RECORD_CELLS = 81;
-constexpr int CHECKSUM_AT = 83;
 
 // Drops every leading and trailing character up to U+0020, controls included.
 QString trimmedBody(const std::optional<QString>& body) {
@@ -63,7 +60,7 @@ ResourceLoader::ChallengeReply ResourceLoader::requestChallenge(int level, const
   const std::optional<QString> puzzle = loadPuzzle(reply);
   // A record whose cells are not digits and blanks passes its checksum but
   // makes no board, so it is no challenge game either.
-  return {puzzle, isValidGame(RECORD_CELLS, puzzle) && isPuzzleString(*puzzle)};
+  return {puzzle, isValidGame(PUZZLE_CELLS, puzzle) && isPuzzleString(*puzzle)};
 }
 
 std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level, const QString& newUser,
@@ -71,6 +68,7 @@ std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level, const 
   // Only a game that will start on the board becomes the challenge game, so a
   // failed download never turns the game already on the board into one.
   ChallengeReply reply = requestChallenge(level, newUser, newPassword);
+  challengeGame = reply.game;
   if (reply.game) {
     setUploadScore(true);
     currentGame = 0;
@@ -82,6 +80,7 @@ std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level, const 
 
 std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level) {
   ChallengeReply reply = requestChallenge(level, user, password);
+  challengeGame = reply.game;
   if (reply.game) currentGame = 0;
   return std::move(reply.result);
 }
@@ -89,7 +88,7 @@ std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level) {
 std::optional<QString> ResourceLoader::loadPuzzle(const QString& record) {
   if (!record.startsWith(Constants::puzzleStart) || !record.endsWith(Constants::puzzleEnd))
     return std::nullopt;
-  const QString puzzle = record.mid(1, RECORD_CELLS);
+  const QString puzzle = record.mid(1, PUZZLE_CELLS);
   const QString tail = record.mid(CHECKSUM_AT);
   std::cout << "Puzzle: " << printable(puzzle) << '\n' << "checkSum: " << printable(tail) << std::endl;
   const QString stored = tail.isEmpty() ? tail : tail.chopped(1);

@@ -21,17 +21,7 @@ using namespace packmaker;
 std::vector<Grid> shippedPuzzles(int level) {
   std::ifstream file(std::string(PIPWICK_SOURCE_DIR) + "/data/games/gameRAF" + std::to_string(level),
                      std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::vector<Grid> puzzles;
-  for (std::size_t at = 0; at + 92 <= bytes.size(); at += 92) {
-    Grid grid{};
-    for (int i = 0; i < CELLS; ++i) {
-      const auto c = static_cast<unsigned char>(bytes[at + 1 + i]);
-      grid[i] = c == ' ' ? 0 : static_cast<std::uint8_t>(c % 10);
-    }
-    puzzles.push_back(grid);
-  }
-  return puzzles;
+  return decodePack(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
 }
 
 // Proving a puzzle has one solution and no other: what the generator asks for

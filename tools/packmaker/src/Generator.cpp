@@ -65,6 +65,19 @@ Puzzle Generator::make(int level, Rng& rng) {
   }
 }
 
+std::vector<Grid> decodePack(const std::string& bytes) {
+  std::vector<Grid> puzzles;
+  for (std::size_t at = 0; at + 92 <= bytes.size(); at += 92) {
+    Grid grid{};
+    for (int i = 0; i < CELLS; ++i) {
+      const auto c = static_cast<unsigned char>(bytes[at + 1 + i]);
+      grid[i] = c == ' ' ? 0 : static_cast<std::uint8_t>(c % 10);
+    }
+    puzzles.push_back(grid);
+  }
+  return puzzles;
+}
+
 std::string encodeRecord(const Grid& givens, Rng& rng) {
   std::string cells(CELLS, ' ');
   for (int i = 0; i < CELLS; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Grader.h"
 #include "Grid.h"
@@ -31,6 +32,9 @@ class Generator {
 // stored as a random printable character whose code is d modulo 10, "#", the
 // checksum of the digits and blanks, "$".
 std::string encodeRecord(const Grid& givens, Rng& rng);
+// The givens of every whole record of a pack's bytes, stored characters
+// translated back to digits; frames and checksums are not checked.
+std::vector<Grid> decodePack(const std::string& bytes);
 // A level state file for a fresh pack: next index 0 and the record count, big-endian.
 std::string stateFile(int count);
 

@@ -20,17 +20,7 @@ std::string shippedFile(const std::string& name) {
 }
 
 std::vector<Grid> shippedPack(int level) {
-  const std::string bytes = shippedFile("gameRAF" + std::to_string(level));
-  std::vector<Grid> puzzles;
-  for (std::size_t at = 0; at + 92 <= bytes.size(); at += 92) {
-    Grid grid{};
-    for (int i = 0; i < CELLS; ++i) {
-      const auto c = static_cast<unsigned char>(bytes[at + 1 + i]);
-      grid[i] = c == ' ' ? 0 : static_cast<std::uint8_t>(c % 10);
-    }
-    puzzles.push_back(grid);
-  }
-  return puzzles;
+  return decodePack(shippedFile("gameRAF" + std::to_string(level)));
 }
 
 TEST(ShippedPackFiles, EveryPuzzleGradesIntoItsOwnLevel) {

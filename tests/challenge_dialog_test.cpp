@@ -26,6 +26,7 @@
 #include "gui/widgets/TimerLabel.h"
 #include "logic/Board.h"
 #include "support/DialogDriver.h"
+#include "support/OnlineTest.h"
 #include "support/Records.h"
 #include "support/TempWorkDir.h"
 #include "support/TestServer.h"
@@ -36,8 +37,6 @@ namespace {
 using Reply = TestServer::Reply;
 using Request = TestServer::Request;
 
-const QString kUser = QStringLiteral("player@example.com");
-const QString kPassword = QStringLiteral("s3cret pass");
 const QString kChallengeButton = QStringLiteral("Play a Challenge game");
 
 // Functions, not globals: the solution lives in another file, whose globals may not be made yet.
@@ -120,18 +119,8 @@ struct Outcome {
   QStringList box;
 };
 
-class ChallengeDialogTest : public InTempDir {
+class ChallengeDialogTest : public OnlineTest {
  protected:
-  // The game reads its site and key once per process: point them at the
-  // server before any test runs.
-  static void SetUpTestSuite() { TestServer::forGame(); }
-
-  void SetUp() override {
-    server.reset();
-    server.addAccount(kUser, kPassword);
-    FileDownload::clearErrors();
-  }
-
   void openWindow() { window = Game::openMainWindow(); }
   Game& game() { return *window.game; }
   TimerLabel& clock() { return *ControlPanel::timer; }
@@ -190,7 +179,6 @@ class ChallengeDialogTest : public InTempDir {
     });
   }
 
-  TestServer& server = TestServer::forGame();
   Game::MainWindow window;
 };
 

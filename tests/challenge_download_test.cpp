@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "support/OnlineTest.h"
 #include "support/Records.h"
 #include "support/TempWorkDir.h"
 #include "support/TestServer.h"
@@ -19,8 +20,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 const QString kPuzzle = "53  7    6  195    98    6 8   6   34  8 3  17   2   6 6    28    419  5    8  79";
-const QString kUser = QStringLiteral("player@example.com");
-const QString kPassword = QStringLiteral("s3cret pass");
 
 // Worked out here rather than by the loader, whose check is under test.
 QString checksumOf(const QString& cells) {
@@ -34,18 +33,8 @@ QString recordOf(const QString& cells, QChar separator = QChar('#')) {
   return "^" + cells + separator + checksumOf(cells) + "$";
 }
 
-class ChallengeDownload : public InTempDir {
+class ChallengeDownload : public OnlineTest {
  protected:
-  // The game reads its site and key once per process: point them at the
-  // server before any test runs.
-  static void SetUpTestSuite() { TestServer::forGame(); }
-
-  void SetUp() override {
-    server.reset();
-    server.addAccount(kUser, kPassword);
-    FileDownload::clearErrors();
-  }
-
   std::unique_ptr<ResourceLoader> startGame() { return std::make_unique<ResourceLoader>(); }
 
   // A loader whose last pack puzzle was record 7 of level 2, so that the
@@ -57,8 +46,6 @@ class ChallengeDownload : public InTempDir {
     loader->loadPuzzle(2);
     return loader;
   }
-
-  TestServer& server = TestServer::forGame();
 };
 
 TEST_F(ChallengeDownload, ResultFollowsTheReply) {

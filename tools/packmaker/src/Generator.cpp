@@ -19,8 +19,11 @@ void setPair(Grid& grid, const Grid& solution, int pair, bool given) {
   grid[mirrorOf(pair)] = given ? solution[mirrorOf(pair)] : 0;
 }
 
-Puzzle easyPuzzle(Rng& rng) {
-  static const Grader singles(Grader::upToLevel(0));
+// A random solution whose givens are taken away in mirrored pairs, in random
+// order, each pair staying away only while `keeps` accepts the puzzle with
+// that many givens left.
+template <class Keeps>
+Puzzle thinned(Rng& rng, Keeps keeps) {
   Puzzle puzzle;
   puzzle.solution = ExactSolver::randomSolution(rng);
   puzzle.givens = puzzle.solution;
@@ -29,13 +32,21 @@ Puzzle easyPuzzle(Rng& rng) {
   rng.shuffle(order);
   int givens = CELLS;
   for (int pair : order) {
-    if (givens - pairSize(pair) < Generator::EASY_MIN_GIVENS) continue;
+    const int left = givens - pairSize(pair);
     setPair(puzzle.givens, puzzle.solution, pair, false);
-    if (singles.grade(puzzle.givens).solved)
-      givens -= pairSize(pair);
+    if (keeps(puzzle.givens, left))
+      givens = left;
     else
       setPair(puzzle.givens, puzzle.solution, pair, true);
   }
+  return puzzle;
+}
+
+Puzzle easyPuzzle(Rng& rng) {
+  static const Grader singles(Grader::upToLevel(0));
+  Puzzle puzzle = thinned(rng, [](const Grid& givens, int left) {
+    return left >= Generator::EASY_MIN_GIVENS && singles.grade(givens).solved;
+  });
   puzzle.grade = Grader().grade(puzzle.givens);
   return puzzle;
 }
@@ -43,16 +54,8 @@ Puzzle easyPuzzle(Rng& rng) {
 }  // namespace
 
 Puzzle Generator::minimalPuzzle(Rng& rng) {
-  Puzzle puzzle;
-  puzzle.solution = ExactSolver::randomSolution(rng);
-  puzzle.givens = puzzle.solution;
-  int order[PAIRS];
-  for (int i = 0; i < PAIRS; ++i) order[i] = i;
-  rng.shuffle(order);
-  for (int pair : order) {
-    setPair(puzzle.givens, puzzle.solution, pair, false);
-    if (!ExactSolver::hasUniqueSolution(puzzle.givens)) setPair(puzzle.givens, puzzle.solution, pair, true);
-  }
+  Puzzle puzzle =
+      thinned(rng, [](const Grid& givens, int) { return ExactSolver::hasUniqueSolution(givens); });
   puzzle.grade = Grader().grade(puzzle.givens);
   return puzzle;
 }

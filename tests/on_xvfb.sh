@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a test program on the xcb platform against an X server of its own, so
+# the events a real display sends (exposure, focus, pointer crossings) reach
+# the tests. Usage: on_xvfb.sh PROGRAM [ARGUMENTS...]
+set -euo pipefail
+
+if ! command -v Xvfb >/dev/null; then
+  echo "on_xvfb.sh: Xvfb is not installed (tools/setup-deps.sh installs it)" >&2
+  exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pipwick-xvfb.XXXXXX")
+server=""
+cleanup() {
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+# The server picks a free display itself and writes its number once it is ready.
+# -terminate ends it when its last client goes, should this script be killed.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+
+display=""
+for _ in $(seq 200); do
+  display=$(tr -dc '0-9' <"$work/display")
+  [ -n "$display" ] && break
+  if ! kill -0 "$server" 2>/dev/null; then break; fi
+  sleep 0.05
+done
+if [ -z "$display" ]; then
+  echo "on_xvfb.sh: Xvfb did not start" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+
+status=0
+QT_QPA_PLATFORM=xcb DISPLAY=":$display" "$@" || status=$?
+exit "$status"

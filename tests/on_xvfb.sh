@@ -23,6 +23,7 @@ trap 'exit 143' TERM INT
 
 # The server picks a free display itself and writes its number once it is ready.
 # -terminate ends it when its last client goes, should this script be killed.
+: >"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 

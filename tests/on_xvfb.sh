@@ -40,6 +40,12 @@ if [ -z "$display" ]; then
   exit 1
 fi
 
+# The X keyboard library copies atom names, which are not NUL-terminated, with
+# strndup; AddressSanitizer's strict string checks read past them and abort.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
+
 status=0
 QT_QPA_PLATFORM=xcb DISPLAY=":$display" "$@" || status=$?
 exit "$status"

@@ -9,34 +9,18 @@ if ! command -v Xvfb >/dev/null; then
   exit 1
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pipwick-xvfb.XXXXXX")
-server=""
-cleanup() {
-  if [ -n "$server" ]; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The server picks a free display itself and writes its number down the pipe
+# once it is ready. -terminate ends it when its last client goes, should this
+# script be killed before it can stop the server.
+coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -terminate; }
+server=$XVFB_PID
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 trap 'exit 143' TERM INT
 
-# The server picks a free display itself and writes its number once it is ready.
-# -terminate ends it when its last client goes, should this script be killed.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-
 display=""
-for _ in $(seq 200); do
-  display=$(tr -dc '0-9' <"$work/display")
-  [ -n "$display" ] && break
-  if ! kill -0 "$server" 2>/dev/null; then break; fi
-  sleep 0.05
-done
-if [ -z "$display" ]; then
+read -r -t 20 display <&"${XVFB[0]}" || true
+if [[ ! "$display" =~ ^[0-9]+$ ]]; then
   echo "on_xvfb.sh: Xvfb did not start" >&2
-  cat "$work/xvfb.log" >&2
   exit 1
 fi
 

@@ -154,3 +154,115 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+// Memory of the quit prompt: every answer should leave nothing behind once
+// the first few prompts have warmed Qt's caches. Self-contained: it shares
+// nothing with the benchmarks above.
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+namespace prompt_memory {
+
+long rssKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+  return -1;
+}
+
+// Answers the next modal dialog with `answer` once it has been shown and
+// painted, the way a player's click comes a little after the box is up.
+void answerNextModal(const QString& answer) {
+  QTimer::singleShot(5, [answer] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) {
+      answerNextModal(answer);
+      return;
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->text() == answer) {
+        button->click();
+        return;
+      }
+    dialog->done(QDialog::Rejected);
+  });
+}
+
+// The shipped packs in a folder of their own, then the main window with a
+// game in progress, so that every new game asks first.
+struct Session {
+  struct Folder {
+    Folder() : previous(QDir::currentPath()) {
+      const QString data = QStringLiteral(PIPWICK_SOURCE_DIR "/data");
+      QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = dir.filePath(QDir(data).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+      }
+      QDir::setCurrent(dir.path());
+    }
+    ~Folder() { QDir::setCurrent(previous); }
+    QTemporaryDir dir;
+    QString previous;
+  };
+
+  Session() : main(Game::openMainWindow()) {
+    main.game->newGame(0, QStringLiteral("5") + QString(80, QChar(' ')));
+    settle();
+  }
+  // The event loop's turn after an answer: paints, and frees what was closed.
+  static void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  Folder folder;
+  Game::MainWindow main;
+};
+
+constexpr int WARM_UP = 10;
+
+// Runs `step` range(0) times; reports RSS after the warm-up and what it grew
+// by over the remaining steps.
+template <typename Step>
+void measure(benchmark::State& state, Step step) {
+  const int count = static_cast<int>(state.range(0));
+  long afterWarmUp = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) {
+      if (i == WARM_UP) afterWarmUp = rssKb();
+      step();
+      Session::settle();
+    }
+  }
+  const long atEnd = rssKb();
+  state.counters["rss_MiB_after_10"] = afterWarmUp / 1024.0;
+  state.counters["rss_MiB_at_end"] = atEnd / 1024.0;
+  state.counters["rss_growth_kB_after_10"] = static_cast<double>(atEnd - afterWarmUp);
+}
+
+// Quit prompts answered "No": the game in progress goes on.
+void BM_PromptMemory(benchmark::State& state) {
+  Session session;
+  measure(state, [&session] {
+    answerNextModal(QStringLiteral("No"));
+    session.main.game->requestNewGame(1);
+  });
+}
+BENCHMARK(BM_PromptMemory)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// New games, each through the quit prompt answered "Yes".
+void BM_NewGameThroughPromptMemory(benchmark::State& state) {
+  Session session;
+  measure(state, [&session] {
+    answerNextModal(QStringLiteral("Yes"));
+    session.main.game->requestNewGame(1);
+  });
+}
+BENCHMARK(BM_NewGameThroughPromptMemory)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace prompt_memory

@@ -327,3 +327,28 @@ TEST_F(DialogTest, CongratulationLinksTheCurrentPlayersScoreboard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The style caches its pictures of buttons and frames under the palette's
+// identity: dialogs that each made a palette of their own left a new set in
+// the cache with every prompt.
+TEST_F(DialogTest, EveryDialogSharesOnePalette) {
+  QList<qint64> keys;
+  auto record = [&keys](QDialog& dialog) {
+    keys << dialog.palette().cacheKey();
+    for (QWidget* control : dialog.findChildren<QWidget*>()) keys << control->palette().cacheKey();
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), Constants::dialog_background);
+    DialogDriver::click(dialog, dialog.findChildren<QPushButton*>().last()->text());
+  };
+  for (int i = 0; i < 2; ++i) {
+    DialogDriver::onNextModal(record);
+    PromptDialog(&parent).open(QString("Quit Game"), "Are you sure you want to quit this game?");
+    DialogDriver::onNextModal(record);
+    MessageDialog(&parent).open(QString("Error"), QString("Denied"));
+  }
+  ASSERT_FALSE(keys.isEmpty());
+  EXPECT_EQ(keys.count(keys.first()), keys.size());
+}
+
+}  // namespace

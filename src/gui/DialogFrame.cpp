@@ -6,12 +6,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QRect>
 #include <algorithm>
 #include <vector>
 
-#include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 
 namespace {
@@ -20,6 +20,20 @@ constexpr int CONTENT_MARGIN = 15;
 constexpr int HORIZONTAL_SPACING = 5;
 constexpr int BUTTON_ROW_MARGIN = 3;
 constexpr int HEADING_SIZE = 14;
+
+// Every dialog, and every control on it, shares one palette: the toolkit's
+// palette for this class. The style keeps the pictures of buttons and frames
+// in its cache under the palette's identity, so a palette made for each
+// dialog would leave a new set behind with every dialog shown.
+void shareDialogPalette() {
+  QPalette wanted = QGuiApplication::palette();
+  wanted.setColor(QPalette::Window, Constants::dialog_background);
+  const char* name = DialogFrame::staticMetaObject.className();
+  if (QApplication::palette(name) == wanted) return;
+  // Unmarked, the palette passes to the controls as it is, not as a copy.
+  wanted.setResolveMask(0);
+  QApplication::setPalette(wanted, name);
+}
 }  // namespace
 
 DialogFrame::DialogFrame(QWidget* parent, QSize initialSize, int columns, int verticalSpacing)
@@ -27,7 +41,8 @@ DialogFrame::DialogFrame(QWidget* parent, QSize initialSize, int columns, int ve
       layout_(new QGridLayout(this)),
       columns_(std::max(1, columns)) {
   setWindowModality(Qt::ApplicationModal);
-  fillBackground(*this, Constants::dialog_background);
+  shareDialogPalette();
+  setAutoFillBackground(true);
   setFont(Constants::score_font());
 
   layout_->setContentsMargins(CONTENT_MARGIN, CONTENT_MARGIN, CONTENT_MARGIN, CONTENT_MARGIN);

@@ -1,7 +1,5 @@
 #include "gui/ChallengeGameDialog.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,7 +7,6 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QUrl>
-#include <array>
 
 #include "gui/DialogFrame.h"
 #include "gui/Game.h"
@@ -23,16 +20,14 @@ namespace {
 // Typing replaces a pre-filled address of up to this many characters.
 constexpr int PREFILL_SELECTION = 33;
 
-struct DifficultyItem {
-  const char* text;
-  const char* tooltip;
-  const char* data;
-};
-constexpr std::array<DifficultyItem, 3> DIFFICULTY_ITEMS = {{
-    {"EASY", "Degree of Difficulty: Easy", "0"},
-    {"HARD", "Degree of Difficulty: Hard", "1"},
-    {"FIENDISH", "Degree of Difficulty: Fiendish", "2"},
-}};
+// A function, not a global: the items are texts, made when the dialog is.
+QList<DialogFrame::RadioItem> difficultyItems() {
+  return {
+      {QStringLiteral("EASY"), QStringLiteral("Degree of Difficulty: Easy"), QStringLiteral("0")},
+      {QStringLiteral("HARD"), QStringLiteral("Degree of Difficulty: Hard"), QStringLiteral("1")},
+      {QStringLiteral("FIENDISH"), QStringLiteral("Degree of Difficulty: Fiendish"), QStringLiteral("2")},
+  };
+}
 
 QLineEdit* makeField(DialogFrame& frame, const QString& text, QLineEdit::EchoMode echo) {
   auto* field = new QLineEdit(&frame);
@@ -42,12 +37,10 @@ QLineEdit* makeField(DialogFrame& frame, const QString& text, QLineEdit::EchoMod
   return field;
 }
 
-// Neither button is the default, so Return in a field starts no download;
-// both keep the toolkit's font.
+// Neither button is the default, so Return in a field starts no download.
 void plainButton(QPushButton* button) {
   button->setAutoDefault(false);
   button->setDefault(false);
-  DialogFrame::keepDefaultFont(button);
 }
 
 }  // namespace
@@ -74,9 +67,7 @@ QString ChallengeGameDialog::refusalText(const QString& reply) {
 
 void ChallengeGameDialog::selectDifficulty(const QString& data) {
   selection = data;
-  bool isNumber = false;
-  const int value = data.toInt(&isNumber);
-  difficulty = isNumber ? value : CHALLENGE_EASY;
+  difficulty = DialogFrame::itemNumber(selection);
 }
 
 void ChallengeGameDialog::download(const QString& email, const QString& password) {
@@ -101,7 +92,7 @@ void ChallengeGameDialog::download(const QString& email, const QString& password
 }
 
 std::optional<QString> ChallengeGameDialog::open(const QString&, const QString&, int level) {
-  difficulty = level;
+  selectDifficulty(QString::number(level));
   DialogFrame frame(parent, QSize(width, height), 2, DialogFrame::TIGHT_SPACING);
   frame.addHeading(QStringLiteral("Download the Daily Challenge Game"), Qt::AlignCenter);
 
@@ -122,38 +113,18 @@ std::optional<QString> ChallengeGameDialog::open(const QString&, const QString&,
 
   row = frame.nextRow();
   frame.addCell(frame.makeLabel(QStringLiteral("Select Difficulty:")), row, 0, 1, 1, labelAlignment);
-  auto* items = new QToolBar(&frame);
-  DialogFrame::keepDefaultFont(items);
-  items->setOrientation(Qt::Horizontal);
-  items->setMovable(false);
-  items->setFloatable(false);
-  items->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  auto* radio = new QActionGroup(items);
-  radio->setExclusive(true);
-  for (const DifficultyItem& entry : DIFFICULTY_ITEMS) {
-    QAction* item = items->addAction(QString::fromLatin1(entry.text));
-    item->setToolTip(QString::fromLatin1(entry.tooltip));
-    item->setData(QString::fromLatin1(entry.data));
-    item->setCheckable(true);
-    radio->addAction(item);
-  }
-  // EASY whatever level was passed in.
-  items->actions().first()->setChecked(true);
-  QObject::connect(radio, &QActionGroup::triggered, &frame,
-                   [this](QAction* item) { selectDifficulty(item->data().toString()); });
+  // EASY starts selected whatever level was passed in.
+  QToolBar* items =
+      frame.makeRadioBar(difficultyItems(), [this](const QString& data) { selectDifficulty(data); });
   frame.addCell(items, row, 1, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
 
-  QList<QPushButton*> buttons;
-  QGroupBox* buttonRow = frame.makeButtonRow({QStringLiteral("Ok"), QStringLiteral("Cancel")}, &buttons);
-  QPushButton* ok = buttons[0];
-  QPushButton* cancel = buttons[1];
+  const DialogFrame::OkCancel buttons = frame.makeOkCancelRow();
+  QPushButton* ok = buttons.ok;
+  QPushButton* cancel = buttons.cancel;
   plainButton(ok);
   plainButton(cancel);
-  QPalette okPalette = ok->palette();
-  okPalette.setColor(QPalette::Button, Constants::cell_foreground);
-  ok->setPalette(okPalette);
-  buttonRow->adjustSize();
-  frame.addRow(buttonRow, Qt::AlignCenter);
+  buttons.row->adjustSize();
+  frame.addRow(buttons.row, Qt::AlignCenter);
 
   auto* signUp = new QLabel(&frame);
   signUp->setFont(Constants::score_font());

@@ -36,11 +36,12 @@ class ChallengeGameDialog {
   // character and the character just before the marker.
   static QString refusalText(const QString& reply);
 
-  // The chosen challenge item: 0 EASY, 1 HARD, 2 FIENDISH.
+  // The chosen challenge item: 0 EASY, 1 HARD, 2 FIENDISH; always the number
+  // that `selection` stands for.
   int difficulty = CHALLENGE_EASY;
   int width = 450;
   int height = 400;
-  // The data text of the item chosen last.
+  // The data text of the item chosen last, or of the level `open` was given.
   QString selection = QStringLiteral("0");
   std::optional<QString> gameData;
   std::optional<QString> message;

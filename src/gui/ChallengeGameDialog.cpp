@@ -11,6 +11,7 @@
 #include "gui/DialogFrame.h"
 #include "gui/Game.h"
 #include "gui/MessageDialog.h"
+#include "gui/util/BusyCursor.h"
 #include "gui/util/Constants.h"
 #include "util/FileDownload.h"
 #include "util/ResourceLoader.h"
@@ -72,9 +73,12 @@ void ChallengeGameDialog::selectDifficulty(const QString& data) {
 
 void ChallengeGameDialog::download(const QString& email, const QString& password) {
   downloadTried = true;
-  // Blocks until the server answers or the request fails.
-  const std::optional<QString> data =
-      Game::loader ? Game::loader->downloadChallengePuzzle(difficulty, email, password) : std::nullopt;
+  std::optional<QString> data;
+  if (Game::loader) {
+    // Blocks until the server answers or the request fails.
+    const BusyCursor busy;
+    data = Game::loader->downloadChallengePuzzle(difficulty, email, password);
+  }
   if (data && !data->isEmpty()) {
     if (data->contains(ResourceLoader::ERROR_MARKER)) {
       message = refusalText(*data);

@@ -1,14 +1,18 @@
 // Cost of the board view in the main window on the offscreen platform: a new
 // game (rebuild of the 81 cells, layout and paint), one click with its
-// repaint, and the memory that new games take.
+// repaint, and the memory that new games and quit prompts take.
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
+#include <string>
 
 #include "gui/Board9x9.h"
 #include "gui/ChoicePanel2D.h"
@@ -138,42 +142,12 @@ void BM_ClickAndRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickAndRepaint)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+// Memory of the quit prompt and of new games asked for through it: once the
+// first few have warmed Qt's caches, every answer should leave nothing behind.
+// RSS is read after 10, 50 and 300 of them.
 
-int main(int argc, char** argv) {
-  // The offscreen platform warns on every relayout of a fixed-size widget; the
-  // writes to stderr would be timed with it.
-  static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QLatin1String("propagateSizeHints"))) previous(type, context, message);
-  });
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
-
-// Memory of the quit prompt: every answer should leave nothing behind once
-// the first few prompts have warmed Qt's caches. Self-contained: it shares
-// nothing with the benchmarks above.
-#include <QDialog>
-#include <QPushButton>
-#include <QTimer>
-
-namespace prompt_memory {
-
-long rssKb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  return -1;
-}
-
-// Answers the next modal dialog with `answer` once it has been shown and
-// painted, the way a player's click comes a little after the box is up.
+// Answers the next modal dialog with `answer` once it is up, the way a
+// player's click comes a little after the box shows.
 void answerNextModal(const QString& answer) {
   QTimer::singleShot(5, [answer] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -190,79 +164,59 @@ void answerNextModal(const QString& answer) {
   });
 }
 
-// The shipped packs in a folder of their own, then the main window with a
-// game in progress, so that every new game asks first.
-struct Session {
-  struct Folder {
-    Folder() : previous(QDir::currentPath()) {
-      const QString data = QStringLiteral(PIPWICK_SOURCE_DIR "/data");
-      QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories);
-      while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = dir.filePath(QDir(data).relativeFilePath(file));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-      }
-      QDir::setCurrent(dir.path());
-    }
-    ~Folder() { QDir::setCurrent(previous); }
-    QTemporaryDir dir;
-    QString previous;
-  };
+// The event loop's turn after an answer: paints, and frees what was closed.
+void settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
-  Session() : main(Game::openMainWindow()) {
-    main.game->newGame(0, QStringLiteral("5") + QString(80, QChar(' ')));
-    settle();
-  }
-  // The event loop's turn after an answer: paints, and frees what was closed.
-  static void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
-  Folder folder;
-  Game::MainWindow main;
-};
-
-constexpr int WARM_UP = 10;
-
-// Runs `step` range(0) times; reports RSS after the warm-up and what it grew
-// by over the remaining steps.
-template <typename Step>
-void measure(benchmark::State& state, Step step) {
-  const int count = static_cast<int>(state.range(0));
-  long afterWarmUp = 0;
+void promptMemory(benchmark::State& state, const QString& answer) {
+  constexpr int CHECKPOINTS[] = {10, 50, 300};
   for (auto _ : state) {
-    for (int i = 0; i < count; ++i) {
-      if (i == WARM_UP) afterWarmUp = rssKb();
-      step();
-      Session::settle();
+    WorkDir work;
+    Game::MainWindow main = Game::openMainWindow();
+    // A game in progress, so that every new game asks first.
+    main.game->newGame(1, kPuzzle);
+    settle();
+    int done = 0;
+    for (int checkpoint : CHECKPOINTS) {
+      for (; done < checkpoint; ++done) {
+        answerNextModal(answer);
+        main.game->requestNewGame(1);
+        settle();
+      }
+      state.counters["rss_kB_after_" + std::to_string(checkpoint)] = static_cast<double>(statusKb("VmRSS:"));
     }
   }
-  const long atEnd = rssKb();
-  state.counters["rss_MiB_after_10"] = afterWarmUp / 1024.0;
-  state.counters["rss_MiB_at_end"] = atEnd / 1024.0;
-  state.counters["rss_growth_kB_after_10"] = static_cast<double>(atEnd - afterWarmUp);
 }
 
 // Quit prompts answered "No": the game in progress goes on.
 void BM_PromptMemory(benchmark::State& state) {
-  Session session;
-  measure(state, [&session] {
-    answerNextModal(QStringLiteral("No"));
-    session.main.game->requestNewGame(1);
-  });
+  promptMemory(state, QStringLiteral("No"));
 }
-BENCHMARK(BM_PromptMemory)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PromptMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // New games, each through the quit prompt answered "Yes".
 void BM_NewGameThroughPromptMemory(benchmark::State& state) {
-  Session session;
-  measure(state, [&session] {
-    answerNextModal(QStringLiteral("Yes"));
-    session.main.game->requestNewGame(1);
-  });
+  promptMemory(state, QStringLiteral("Yes"));
 }
-BENCHMARK(BM_NewGameThroughPromptMemory)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewGameThroughPromptMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace prompt_memory
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The offscreen platform warns on every relayout of a fixed-size widget and
+  // every dialog it raises; the
+  // writes to stderr would be timed with it.
+  static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("propagateSizeHints")) && !message.contains(QLatin1String("raise()")))
+      previous(type, context, message);
+  });
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

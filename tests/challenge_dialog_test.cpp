@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 
 #include "gui/Board9x9.h"
 #include "gui/ChallengeGameDialog.h"
@@ -141,6 +142,10 @@ struct Cursor {
   unsigned long serial = 0;
   bool operator==(const Cursor&) const = default;
 };
+
+void PrintTo(const Cursor& cursor, std::ostream* out) {
+  *out << "cursor \"" << cursor.name.toStdString() << "\" #" << cursor.serial;
+}
 
 #ifdef PIPWICK_TEST_XFIXES
 struct DisplayClose {
@@ -809,9 +814,10 @@ TEST_F(ChallengeDialogTest, TheBusyCursorShowsWhileTheServerIsAskedAndGoesAfter)
       // game's event loop was held up by the request.
       if (onX) {
         EXPECT_NE(seen.onScreen, before);
-        if (!seen.onScreen.name.isEmpty())
+        if (!seen.onScreen.name.isEmpty()) {
           EXPECT_TRUE(seen.onScreen.name == "wait" || seen.onScreen.name == "watch")
               << seen.onScreen.name.toStdString();
+        }
       }
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

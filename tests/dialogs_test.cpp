@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
@@ -27,6 +29,10 @@
 #include "support/UrlCatcher.h"
 
 namespace {
+
+std::string rgbText(QRgb p) {
+  return QStringLiteral("%1, %2, %3").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p)).toStdString();
+}
 
 std::string rectText(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
@@ -165,20 +171,26 @@ TEST_F(DialogTest, LongMessageWidensTheBoxAndItIsCentredOverTheParent) {
 }
 
 // A refusal from the server is shown as the server wrote it: however long it
-// is, the box stays on the screen with its one way out, "Close".
+// is, the box stays on the screen with its one way out, "Close", and the
+// message wraps or scrolls inside it.
 TEST_F(DialogTest, AMessageTooBigForTheScreenScrollsOrWrapsInsideIt) {
   QStringList lines;
   for (int i = 0; i < 200; ++i) lines << QString("line %1").arg(i);
   struct Case {
     const char* what;
     QString message;
+    bool wraps;      // the lines are broken to the box's width
+    bool upAndDown;  // a bar scrolls through lines that do not fit
+    bool sideways;   // a bar scrolls along a word wider than the box
   };
   const Case cases[] = {
-      {"200 short lines", lines.join('\n')},
-      {"one very long line", QString("A very long message that goes on and on ").repeated(40)},
-      {"one very long word", QString(3000, QChar('x'))},
+      {"200 short lines", lines.join('\n'), false, true, false},
+      {"one very long line", QString("A very long message that goes on and on ").repeated(40), true, false,
+       false},
+      {"one very long word", QString(3000, QChar('x')), true, false, true},
       {"many long lines",
-       QString("A very long message that goes on and on ").repeated(30).append('\n').repeated(40)},
+       QString("A very long message that goes on and on ").repeated(30).append('\n').repeated(40), true, true,
+       false},
   };
   const QRect screen = parent.screen()->availableGeometry();
   for (const Case& c : cases) {
@@ -190,11 +202,23 @@ TEST_F(DialogTest, AMessageTooBigForTheScreenScrollsOrWrapsInsideIt) {
       ASSERT_NE(close, nullptr);
       const QRect button(close->mapToGlobal(QPoint(0, 0)), close->size());
       EXPECT_TRUE(screen.contains(button)) << rectText(button);
+      EXPECT_TRUE(dialog.rect().contains(QRect(close->mapTo(&dialog, QPoint(0, 0)), close->size())));
       EXPECT_TRUE(close->isVisible());
-      // The whole message is there, to be scrolled through.
-      EXPECT_NE(DialogDriver::label(dialog, c.message), nullptr);
+      // The whole message is there, to be wrapped and scrolled through.
+      QLabel* message = DialogDriver::label(dialog, c.message);
+      ASSERT_NE(message, nullptr);
       EXPECT_EQ(DialogDriver::labelTexts(dialog), QStringList({"Error", c.message}));
-      DialogDriver::click(dialog, "Close");
+      EXPECT_EQ(message->wordWrap(), c.wraps);
+      auto* scroll = qobject_cast<QScrollArea*>(message->parentWidget()->parentWidget());
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.upAndDown);
+      EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.upAndDown);
+      EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), c.sideways);
+      // A click at the middle of the button as the screen shows it: the
+      // window takes it and hands it to "Close", nothing lies over it.
+      const QPoint middle = button.center();
+      EXPECT_EQ(QApplication::widgetAt(middle), close);
+      QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, dialog.mapFromGlobal(middle));
       closed = !dialog.isVisible();
     });
     MessageDialog(&parent).open(QString("Error"), c.message);
@@ -450,7 +474,7 @@ TEST_F(DialogTest, OkIsPaintedInTheDialogsColourWithAWhiteLabel) {
       {"print level selection", [this] { PrintSelectionDialog(&parent).open(); }},
       {"challenge dialog", [this] { ChallengeGameDialog(&parent).open(QString(), "1", 0); }},
   };
-  const QRgb colour = Constants::cell_foreground.rgb();
+  const QRgb colour = qRgb(75, 63, 131);  // the dialog colour, cell_foreground
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QImage picture;
@@ -463,7 +487,8 @@ TEST_F(DialogTest, OkIsPaintedInTheDialogsColourWithAWhiteLabel) {
     const int w = picture.width(), h = picture.height();
     // The body beside the label, inside the frame, from top to bottom.
     for (int y = 4; y < h - 4; ++y)
-      for (int x : {4, 5, 6, w - 7, w - 6, w - 5}) ASSERT_EQ(picture.pixel(x, y), colour) << x << "," << y;
+      for (int x : {4, 5, 6, w - 7, w - 6, w - 5})
+        ASSERT_EQ(rgbText(picture.pixel(x, y)), rgbText(colour)) << "at " << x << "," << y;
     // The label: light strokes on the colour, some of them white.
     int white = 0;
     for (int y = h / 2 - 5; y <= h / 2 + 5; ++y)

@@ -68,6 +68,7 @@ QString ChallengeGameDialog::refusalText(const QString& reply) {
 
 void ChallengeGameDialog::selectDifficulty(const QString& data) {
   selection = data;
+  // The challenge asked for is the item that was chosen last.
   difficulty = DialogFrame::itemNumber(selection);
 }
 
@@ -96,7 +97,7 @@ void ChallengeGameDialog::download(const QString& email, const QString& password
 }
 
 std::optional<QString> ChallengeGameDialog::open(const QString&, const QString&, int level) {
-  selectDifficulty(QString::number(level));
+  difficulty = level;
   DialogFrame frame(parent, QSize(width, height), 2, DialogFrame::TIGHT_SPACING);
   frame.addHeading(QStringLiteral("Download the Daily Challenge Game"), Qt::AlignCenter);
 

@@ -36,12 +36,12 @@ class ChallengeGameDialog {
   // character and the character just before the marker.
   static QString refusalText(const QString& reply);
 
-  // The chosen challenge item: 0 EASY, 1 HARD, 2 FIENDISH; always the number
-  // that `selection` stands for.
+  // The chosen challenge item: 0 EASY, 1 HARD, 2 FIENDISH; `level` until an
+  // item is clicked, then the number that `selection` stands for.
   int difficulty = CHALLENGE_EASY;
   int width = 450;
   int height = 400;
-  // The data text of the item chosen last, or of the level `open` was given.
+  // The data text of the item chosen last.
   QString selection = QStringLiteral("0");
   std::optional<QString> gameData;
   std::optional<QString> message;

@@ -1,14 +1,18 @@
 // Cost of the board view in the main window on the offscreen platform: a new
 // game (rebuild of the 81 cells, layout and paint), one click with its
-// repaint, and the memory that new games take.
+// repaint, and the memory that new games and quit prompts take.
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
+#include <string>
 
 #include "gui/Board9x9.h"
 #include "gui/ChoicePanel2D.h"
@@ -138,14 +142,76 @@ void BM_ClickAndRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickAndRepaint)->Unit(benchmark::kMicrosecond);
 
+// Memory of the quit prompt and of new games asked for through it: once the
+// first few have warmed Qt's caches, every answer should leave nothing behind.
+// RSS is read after 10, 50 and 300 of them.
+
+// Answers the next modal dialog with `answer` once it is up, the way a
+// player's click comes a little after the box shows.
+void answerNextModal(const QString& answer) {
+  QTimer::singleShot(5, [answer] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) {
+      answerNextModal(answer);
+      return;
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->text() == answer) {
+        button->click();
+        return;
+      }
+    dialog->done(QDialog::Rejected);
+  });
+}
+
+// The event loop's turn after an answer: paints, and frees what was closed.
+void settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void promptMemory(benchmark::State& state, const QString& answer) {
+  constexpr int CHECKPOINTS[] = {10, 50, 300};
+  for (auto _ : state) {
+    WorkDir work;
+    Game::MainWindow main = Game::openMainWindow();
+    // A game in progress, so that every new game asks first.
+    main.game->newGame(1, kPuzzle);
+    settle();
+    int done = 0;
+    for (int checkpoint : CHECKPOINTS) {
+      for (; done < checkpoint; ++done) {
+        answerNextModal(answer);
+        main.game->requestNewGame(1);
+        settle();
+      }
+      state.counters["rss_kB_after_" + std::to_string(checkpoint)] = static_cast<double>(statusKb("VmRSS:"));
+    }
+  }
+}
+
+// Quit prompts answered "No": the game in progress goes on.
+void BM_PromptMemory(benchmark::State& state) {
+  promptMemory(state, QStringLiteral("No"));
+}
+BENCHMARK(BM_PromptMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// New games, each through the quit prompt answered "Yes".
+void BM_NewGameThroughPromptMemory(benchmark::State& state) {
+  promptMemory(state, QStringLiteral("Yes"));
+}
+BENCHMARK(BM_NewGameThroughPromptMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The offscreen platform warns on every relayout of a fixed-size widget; the
+  // The offscreen platform warns on every relayout of a fixed-size widget and
+  // every dialog it raises; the
   // writes to stderr would be timed with it.
   static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QLatin1String("propagateSizeHints"))) previous(type, context, message);
+    if (!message.contains(QLatin1String("propagateSizeHints")) && !message.contains(QLatin1String("raise()")))
+      previous(type, context, message);
   });
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

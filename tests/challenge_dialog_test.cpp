@@ -2,10 +2,12 @@
 #include <sys/stat.h>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,10 @@
 #include <QToolButton>
 #include <QUrl>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
 
 #include "gui/Board9x9.h"
 #include "gui/ChallengeGameDialog.h"
@@ -31,6 +37,13 @@
 #include "support/TempWorkDir.h"
 #include "support/TestServer.h"
 #include "util/FileDownload.h"
+
+// Last: the X headers define words such as None and CursorShape as macros.
+#ifdef PIPWICK_TEST_XFIXES
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#undef CursorShape
+#endif
 
 namespace {
 
@@ -118,6 +131,66 @@ struct Outcome {
   // The error box's heading and message; empty when no box opened.
   QStringList box;
 };
+
+// The X server's own view of the pointer, over a connection of the test's
+// own: what the player sees, whatever Qt believes it has asked for.
+namespace xserver {
+// A cursor as the X server names and numbers it: a themed cursor has a name,
+// every cursor a serial number of its own.
+struct Cursor {
+  QString name;
+  unsigned long serial = 0;
+  bool operator==(const Cursor&) const = default;
+};
+
+void PrintTo(const Cursor& cursor, std::ostream* out) {
+  *out << "cursor \"" << cursor.name.toStdString() << "\" #" << cursor.serial;
+}
+
+#ifdef PIPWICK_TEST_XFIXES
+struct DisplayClose {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using Connection = std::unique_ptr<Display, DisplayClose>;
+
+Connection connect() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  return Connection(XOpenDisplay(nullptr));
+}
+
+bool available() {
+  const Connection display = connect();
+  int event = 0, error = 0;
+  return display && XFixesQueryExtension(display.get(), &event, &error);
+}
+
+void movePointerTo(QPoint global) {
+  if (const Connection display = connect()) {
+    XWarpPointer(display.get(), None, DefaultRootWindow(display.get()), 0, 0, 0, 0, global.x(), global.y());
+    XSync(display.get(), False);
+  }
+}
+
+// The cursor the X server shows now; empty when it cannot tell.
+Cursor cursorNow() {
+  const Connection display = connect();
+  if (!display) return {};
+  XFixesCursorImage* image = XFixesGetCursorImage(display.get());
+  if (!image) return {};
+  Cursor cursor{QString::fromLatin1(image->name ? image->name : ""), image->cursor_serial};
+  XFree(image);
+  return cursor;
+}
+#else
+bool available() {
+  return false;
+}
+void movePointerTo(QPoint) {}
+Cursor cursorNow() {
+  return {};
+}
+#endif
+}  // namespace xserver
 
 class ChallengeDialogTest : public OnlineTest {
  protected:
@@ -653,6 +726,106 @@ TEST_F(ChallengeDialogTest, ASolvedChallengeGameUploadsItsTimeOnce) {
   closer.stop();
   EXPECT_FALSE(boxAgain);
   EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// What the pointer showed while the server was working on a request.
+struct CursorWhileServed {
+  std::mutex lock;
+  bool served = false;
+  std::optional<Qt::CursorShape> shape;
+  xserver::Cursor onScreen;
+
+  // Called by the server's script, on the server's thread. The game's thread
+  // set its cursor before it sent the request and touches nothing until this
+  // reply comes back, so the override cursor can be read here.
+  void record() {
+    const std::lock_guard<std::mutex> hold(lock);
+    served = true;
+    if (const QCursor* cursor = QGuiApplication::overrideCursor()) shape = cursor->shape();
+    onScreen = xserver::cursorNow();
+  }
+};
+
+TEST_F(ChallengeDialogTest, TheBusyCursorShowsWhileTheServerIsAskedAndGoesAfter) {
+  struct Case {
+    const char* what;
+    bool upload;  // the score upload, else the challenge download
+    Reply reply;
+    bool offline;
+  };
+  const Case cases[] = {
+      {"download", false, Reply::text(records::challengeRecord(challengePuzzle()).toStdString()), false},
+      {"refused download", false, Reply::text("xDeniedy#ERROR_LOGIN"), false},
+      {"download without a server", false, Reply::text(""), true},
+      {"upload", true, Reply::text("SCORED"), false},
+      {"refused upload", true, Reply::text("", 500), false},
+      {"upload without a server", true, Reply::text(""), true},
+  };
+  const bool onX = xserver::available();
+  openWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.reset();
+    server.addAccount(kUser, kPassword);
+    CursorWhileServed seen;
+    const std::string record = records::challengeRecord(challengePuzzle()).toStdString();
+    server.answer([&seen, &c, record](const Request& request) {
+      const bool upload = request.path == "/uploadscore/";
+      if (upload != c.upload) return Reply::text(record);
+      seen.record();
+      return c.reply;
+    });
+    // The cursor the X server shows over the game before any request.
+    xserver::Cursor before;
+    auto pointAtTheGame = [&](QWidget& window) {
+      if (!onX) return;
+      xserver::movePointerTo(window.mapToGlobal(window.rect().center()));
+      QTest::qWait(50);
+      before = xserver::cursorNow();
+    };
+
+    if (!c.upload) {
+      if (c.offline) server.goOffline();
+      pressChallenge([&](Controls& controls) {
+        pointAtTheGame(controls.dialog);
+        controls.signIn(kUser, kPassword);
+        controls.ok();
+      });
+    } else {
+      ASSERT_TRUE(challengeAs(kUser, kPassword).box.isEmpty());
+      pointAtTheGame(*Game::shell);
+      if (c.offline) server.goOffline();
+      QString solution = challengePuzzle();
+      ASSERT_TRUE(records::solve(solution));
+      DialogDriver::onNextModal(DialogDriver::clicking("Close"));
+      for (int i = 0; i < 81; ++i) {
+        if (challengePuzzle()[i] != QChar(' ')) continue;
+        QTest::mouseClick(game().boardPanel->cell(i / 9, i % 9), Qt::RightButton, {},
+                          zoneOf(solution[i].digitValue()));
+      }
+      ASSERT_TRUE(game().gameBoard->solved());
+    }
+
+    const std::lock_guard<std::mutex> hold(seen.lock);
+    EXPECT_EQ(seen.served, !c.offline);
+    if (seen.served) {
+      EXPECT_EQ(seen.shape, Qt::WaitCursor);
+      // On a real display the X server must have been told, although the
+      // game's event loop was held up by the request.
+      if (onX) {
+        EXPECT_NE(seen.onScreen, before);
+        if (!seen.onScreen.name.isEmpty()) {
+          EXPECT_TRUE(seen.onScreen.name == "wait" || seen.onScreen.name == "watch")
+              << seen.onScreen.name.toStdString();
+        }
+      }
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    if (onX && seen.served) {
+      QTest::qWait(50);
+      EXPECT_NE(xserver::cursorNow(), seen.onScreen);
+    }
+  }
 }
 
 }  // namespace

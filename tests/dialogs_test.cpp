@@ -1,18 +1,27 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <optional>
+#include <string>
 
+#include "gui/ChallengeGameDialog.h"
 #include "gui/DialogFrame.h"
 #include "gui/Game.h"
 #include "gui/MessageDialog.h"
+#include "gui/PrintSelectionDialog.h"
 #include "gui/PromptDialog.h"
 #include "gui/util/Constants.h"
 #include "support/DialogDriver.h"
@@ -20,6 +29,14 @@
 #include "support/UrlCatcher.h"
 
 namespace {
+
+std::string rgbText(QRgb p) {
+  return QStringLiteral("%1, %2, %3").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p)).toStdString();
+}
+
+std::string rectText(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
 
 // What a message box showed before it was closed.
 struct Shown {
@@ -133,11 +150,16 @@ TEST_F(DialogTest, ColumnsAreEqualAndTheFramePacksToItsContent) {
 }
 
 TEST_F(DialogTest, LongMessageWidensTheBoxAndItIsCentredOverTheParent) {
-  const QString longText = QString("A very long message that goes on and on ").repeated(8);
+  // Wider than the parent, narrower than the screen.
+  QString longText = "A very long message that goes on";
+  const QFontMetrics metrics(Constants::score_font());
+  while (metrics.horizontalAdvance(longText) <= parent.width()) longText += " and on";
+  ASSERT_LT(metrics.horizontalAdvance(longText) + 30, parent.screen()->availableGeometry().width());
   DialogDriver::onNextModal([&](QDialog& dialog) {
     QLabel* message = DialogDriver::label(dialog, longText);
     ASSERT_NE(message, nullptr);
     EXPECT_FALSE(message->wordWrap());
+    EXPECT_EQ(message->parentWidget(), &dialog);
     EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(longText));
     EXPECT_GT(dialog.width(), parent.width());
     // Equal overhang on both sides, integer division truncating toward zero.
@@ -146,6 +168,62 @@ TEST_F(DialogTest, LongMessageWidensTheBoxAndItIsCentredOverTheParent) {
     DialogDriver::click(dialog, "Close");
   });
   MessageDialog(&parent).open(QString("Title"), longText);
+}
+
+// A refusal from the server is shown as the server wrote it: however long it
+// is, the box stays on the screen with its one way out, "Close", and the
+// message wraps or scrolls inside it.
+TEST_F(DialogTest, AMessageTooBigForTheScreenScrollsOrWrapsInsideIt) {
+  QStringList lines;
+  for (int i = 0; i < 200; ++i) lines << QString("line %1").arg(i);
+  struct Case {
+    const char* what;
+    QString message;
+    bool wraps;      // the lines are broken to the box's width
+    bool upAndDown;  // a bar scrolls through lines that do not fit
+    bool sideways;   // a bar scrolls along a word wider than the box
+  };
+  const Case cases[] = {
+      {"200 short lines", lines.join('\n'), false, true, false},
+      {"one very long line", QString("A very long message that goes on and on ").repeated(40), true, false,
+       false},
+      {"one very long word", QString(3000, QChar('x')), true, false, true},
+      {"many long lines",
+       QString("A very long message that goes on and on ").repeated(30).append('\n').repeated(40), true, true,
+       false},
+  };
+  const QRect screen = parent.screen()->availableGeometry();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool closed = false;
+    DialogDriver::onNextModal([&](QDialog& dialog) {
+      EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << rectText(dialog.frameGeometry());
+      QPushButton* close = DialogDriver::button(dialog, "Close");
+      ASSERT_NE(close, nullptr);
+      const QRect button(close->mapToGlobal(QPoint(0, 0)), close->size());
+      EXPECT_TRUE(screen.contains(button)) << rectText(button);
+      EXPECT_TRUE(dialog.rect().contains(QRect(close->mapTo(&dialog, QPoint(0, 0)), close->size())));
+      EXPECT_TRUE(close->isVisible());
+      // The whole message is there, to be wrapped and scrolled through.
+      QLabel* message = DialogDriver::label(dialog, c.message);
+      ASSERT_NE(message, nullptr);
+      EXPECT_EQ(DialogDriver::labelTexts(dialog), QStringList({"Error", c.message}));
+      EXPECT_EQ(message->wordWrap(), c.wraps);
+      auto* scroll = qobject_cast<QScrollArea*>(message->parentWidget()->parentWidget());
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.upAndDown);
+      EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.upAndDown);
+      EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), c.sideways);
+      // A click at the middle of the button as the screen shows it: the
+      // window takes it and hands it to "Close", nothing lies over it.
+      const QPoint middle = button.center();
+      EXPECT_EQ(QApplication::widgetAt(middle), close);
+      QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, dialog.mapFromGlobal(middle));
+      closed = !dialog.isVisible();
+    });
+    MessageDialog(&parent).open(QString("Error"), c.message);
+    EXPECT_TRUE(closed);
+  }
 }
 
 TEST_F(DialogTest, EveryLineOfAMessageIsCentred) {
@@ -175,6 +253,36 @@ TEST(DialogCentring, FollowsTheParentsFrame) {
       {{10, -70, 100, 100}, {103, 100}, {9, -70}},
   };
   for (const Case& c : cases) EXPECT_EQ(DialogFrame::centredOver(c.parent, c.dialog), c.expected);
+}
+
+TEST(DialogCentring, StaysInsideTheScreensAvailableArea) {
+  const QRect area(0, 30, 800, 570);
+  struct Case {
+    QPoint centred;
+    QSize dialog;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {{100, 200}, {250, 125}, {100, 200}},  // inside: left where centring put it
+      {{-40, 200}, {250, 125}, {0, 200}},    // off the left edge
+      {{700, 10}, {250, 125}, {550, 30}},    // off the right and top edges
+      {{100, 550}, {250, 125}, {100, 475}},  // off the bottom edge
+      {{-10, -10}, {800, 570}, {0, 30}},     // as large as the area
+      {{-50, 100}, {900, 700}, {0, 30}},     // larger: the top-left corner stays inside
+  };
+  for (const Case& c : cases) EXPECT_EQ(DialogFrame::keptInside(c.centred, c.dialog, area), c.expected);
+}
+
+TEST_F(DialogTest, ABoxOverAParentAtTheScreensEdgeIsKeptOnTheScreen) {
+  const QRect screen = parent.screen()->availableGeometry();
+  parent.move(screen.right() - 100, screen.bottom() - 50);
+  DialogDriver::onNextModal([&](QDialog& dialog) {
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << rectText(dialog.frameGeometry());
+    EXPECT_EQ(dialog.frameGeometry().right(), screen.right());
+    EXPECT_EQ(dialog.frameGeometry().bottom(), screen.bottom());
+    DialogDriver::click(dialog, "No");
+  });
+  EXPECT_FALSE(PromptDialog(&parent).open(QString("Quit Game"), "Are you sure you want to quit this game?"));
 }
 
 TEST_F(DialogTest, LinkLineOnlyForANonEmptyLink) {
@@ -324,6 +432,75 @@ TEST_F(DialogTest, CongratulationLinksTheCurrentPlayersScoreboard) {
   EXPECT_EQ(catcher.urls[0].toString(QUrl::FullyEncoded), Constants::gameScoreboardURL() + "?game_level=1");
   EXPECT_EQ(catcher.urls[1].query(QUrl::FullyEncoded), "game_level=2&uniqueid=a%26b%23c%40x.org");
   EXPECT_TRUE(catcher.urls[1].fragment().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The style caches its pictures of buttons and frames under the palette's
+// identity: dialogs that each made a palette of their own left a new set in
+// the cache with every prompt.
+TEST_F(DialogTest, EveryDialogSharesOnePalette) {
+  QList<qint64> keys;
+  auto record = [&keys](QDialog& dialog) {
+    keys << dialog.palette().cacheKey();
+    for (QWidget* control : dialog.findChildren<QWidget*>()) keys << control->palette().cacheKey();
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), Constants::dialog_background);
+    DialogDriver::click(dialog, dialog.findChildren<QPushButton*>().last()->text());
+  };
+  for (int i = 0; i < 2; ++i) {
+    DialogDriver::onNextModal(record);
+    PromptDialog(&parent).open(QString("Quit Game"), "Are you sure you want to quit this game?");
+    DialogDriver::onNextModal(record);
+    MessageDialog(&parent).open(QString("Error"), QString("Denied"));
+  }
+  ASSERT_FALSE(keys.isEmpty());
+  EXPECT_EQ(keys.count(keys.first()), keys.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The style lightened the Ok button's colour into a pale gradient under a
+// black label that was hard to read.
+TEST_F(DialogTest, OkIsPaintedInTheDialogsColourWithAWhiteLabel) {
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"print level selection", [this] { PrintSelectionDialog(&parent).open(); }},
+      {"challenge dialog", [this] { ChallengeGameDialog(&parent).open(QString(), "1", 0); }},
+  };
+  const QRgb colour = qRgb(75, 63, 131);  // the dialog colour, cell_foreground
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QImage picture;
+    DialogDriver::onNextModal([&picture](QDialog& dialog) {
+      picture = DialogDriver::button(dialog, "Ok")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      DialogDriver::click(dialog, "Cancel");
+    });
+    c.open();
+    ASSERT_FALSE(picture.isNull());
+    const int w = picture.width(), h = picture.height();
+    // The body beside the label, inside the frame, from top to bottom.
+    for (int y = 4; y < h - 4; ++y)
+      for (int x : {4, 5, 6, w - 7, w - 6, w - 5})
+        ASSERT_EQ(rgbText(picture.pixel(x, y)), rgbText(colour)) << "at " << x << "," << y;
+    // The label: light strokes on the colour, some of them white.
+    int white = 0;
+    for (int y = h / 2 - 5; y <= h / 2 + 5; ++y)
+      for (int x = w / 2 - 10; x <= w / 2 + 10; ++x) {
+        const QRgb p = picture.pixel(x, y);
+        EXPECT_GE(qRed(p), qRed(colour));
+        EXPECT_GE(qGreen(p), qGreen(colour));
+        EXPECT_GE(qBlue(p), qBlue(colour));
+        if (qRed(p) >= 220 && qGreen(p) >= 220 && qBlue(p) >= 220) ++white;
+      }
+    EXPECT_GT(white, 0);
+  }
 }
 
 }  // namespace

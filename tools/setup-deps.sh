@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-liberation fonts-dejavu-core fonts-aoyagi-kouzan-t
   poppler-utils clang libclang-rt-14-dev clang-format
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick libx11-dev libxfixes-dev
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "gui/MessageDialog.h"
 #include "gui/NumberPanel2D.h"
 #include "gui/util/Background.h"
+#include "gui/util/BusyCursor.h"
 #include "gui/util/Constants.h"
 #include "gui/widgets/TimerLabel.h"
 #include "logic/Board.h"
@@ -173,8 +174,10 @@ void Board9x9::updateGameStatus(ChoicePanel2D& cell) {
   MessageDialog(Game::getShell(), 0)
       .open(timer ? timer->getTextTimePrint() : QString(), QString(), difficulty);
 
-  if (Game::loader && Game::loader->uploadScore())
+  if (Game::loader && Game::loader->uploadScore()) {
+    const BusyCursor busy;
     Game::loader->uploadChallengePuzzleScore(difficulty, timer ? timer->getTime() : 0);
+  }
 }
 
 void Board9x9::mouseEnter(ChoicePanel2D& cell) {

@@ -1,7 +1,5 @@
 #include "gui/ChallengeGameDialog.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,11 +7,11 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QUrl>
-#include <array>
 
 #include "gui/DialogFrame.h"
 #include "gui/Game.h"
 #include "gui/MessageDialog.h"
+#include "gui/util/BusyCursor.h"
 #include "gui/util/Constants.h"
 #include "util/FileDownload.h"
 #include "util/ResourceLoader.h"
@@ -23,16 +21,14 @@ namespace {
 // Typing replaces a pre-filled address of up to this many characters.
 constexpr int PREFILL_SELECTION = 33;
 
-struct DifficultyItem {
-  const char* text;
-  const char* tooltip;
-  const char* data;
-};
-constexpr std::array<DifficultyItem, 3> DIFFICULTY_ITEMS = {{
-    {"EASY", "Degree of Difficulty: Easy", "0"},
-    {"HARD", "Degree of Difficulty: Hard", "1"},
-    {"FIENDISH", "Degree of Difficulty: Fiendish", "2"},
-}};
+// A function, not a global: the items are texts, made when the dialog is.
+QList<DialogFrame::RadioItem> difficultyItems() {
+  return {
+      {QStringLiteral("EASY"), QStringLiteral("Degree of Difficulty: Easy"), QStringLiteral("0")},
+      {QStringLiteral("HARD"), QStringLiteral("Degree of Difficulty: Hard"), QStringLiteral("1")},
+      {QStringLiteral("FIENDISH"), QStringLiteral("Degree of Difficulty: Fiendish"), QStringLiteral("2")},
+  };
+}
 
 QLineEdit* makeField(DialogFrame& frame, const QString& text, QLineEdit::EchoMode echo) {
   auto* field = new QLineEdit(&frame);
@@ -42,12 +38,10 @@ QLineEdit* makeField(DialogFrame& frame, const QString& text, QLineEdit::EchoMod
   return field;
 }
 
-// Neither button is the default, so Return in a field starts no download;
-// both keep the toolkit's font.
+// Neither button is the default, so Return in a field starts no download.
 void plainButton(QPushButton* button) {
   button->setAutoDefault(false);
   button->setDefault(false);
-  DialogFrame::keepDefaultFont(button);
 }
 
 }  // namespace
@@ -74,16 +68,18 @@ QString ChallengeGameDialog::refusalText(const QString& reply) {
 
 void ChallengeGameDialog::selectDifficulty(const QString& data) {
   selection = data;
-  bool isNumber = false;
-  const int value = data.toInt(&isNumber);
-  difficulty = isNumber ? value : CHALLENGE_EASY;
+  // The challenge asked for is the item that was chosen last.
+  difficulty = DialogFrame::itemNumber(selection);
 }
 
 void ChallengeGameDialog::download(const QString& email, const QString& password) {
   downloadTried = true;
-  // Blocks until the server answers or the request fails.
-  const std::optional<QString> data =
-      Game::loader ? Game::loader->downloadChallengePuzzle(difficulty, email, password) : std::nullopt;
+  std::optional<QString> data;
+  if (Game::loader) {
+    // Blocks until the server answers or the request fails.
+    const BusyCursor busy;
+    data = Game::loader->downloadChallengePuzzle(difficulty, email, password);
+  }
   if (data && !data->isEmpty()) {
     if (data->contains(ResourceLoader::ERROR_MARKER)) {
       message = refusalText(*data);
@@ -122,38 +118,18 @@ std::optional<QString> ChallengeGameDialog::open(const QString&, const QString&,
 
   row = frame.nextRow();
   frame.addCell(frame.makeLabel(QStringLiteral("Select Difficulty:")), row, 0, 1, 1, labelAlignment);
-  auto* items = new QToolBar(&frame);
-  DialogFrame::keepDefaultFont(items);
-  items->setOrientation(Qt::Horizontal);
-  items->setMovable(false);
-  items->setFloatable(false);
-  items->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  auto* radio = new QActionGroup(items);
-  radio->setExclusive(true);
-  for (const DifficultyItem& entry : DIFFICULTY_ITEMS) {
-    QAction* item = items->addAction(QString::fromLatin1(entry.text));
-    item->setToolTip(QString::fromLatin1(entry.tooltip));
-    item->setData(QString::fromLatin1(entry.data));
-    item->setCheckable(true);
-    radio->addAction(item);
-  }
-  // EASY whatever level was passed in.
-  items->actions().first()->setChecked(true);
-  QObject::connect(radio, &QActionGroup::triggered, &frame,
-                   [this](QAction* item) { selectDifficulty(item->data().toString()); });
+  // EASY starts selected whatever level was passed in.
+  QToolBar* items =
+      frame.makeRadioBar(difficultyItems(), [this](const QString& data) { selectDifficulty(data); });
   frame.addCell(items, row, 1, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
 
-  QList<QPushButton*> buttons;
-  QGroupBox* buttonRow = frame.makeButtonRow({QStringLiteral("Ok"), QStringLiteral("Cancel")}, &buttons);
-  QPushButton* ok = buttons[0];
-  QPushButton* cancel = buttons[1];
+  const DialogFrame::OkCancel buttons = frame.makeOkCancelRow();
+  QPushButton* ok = buttons.ok;
+  QPushButton* cancel = buttons.cancel;
   plainButton(ok);
   plainButton(cancel);
-  QPalette okPalette = ok->palette();
-  okPalette.setColor(QPalette::Button, Constants::cell_foreground);
-  ok->setPalette(okPalette);
-  buttonRow->adjustSize();
-  frame.addRow(buttonRow, Qt::AlignCenter);
+  buttons.row->adjustSize();
+  frame.addRow(buttons.row, Qt::AlignCenter);
 
   auto* signUp = new QLabel(&frame);
   signUp->setFont(Constants::score_font());

@@ -36,7 +36,8 @@ class ChallengeGameDialog {
   // character and the character just before the marker.
   static QString refusalText(const QString& reply);
 
-  // The chosen challenge item: 0 EASY, 1 HARD, 2 FIENDISH.
+  // The chosen challenge item: 0 EASY, 1 HARD, 2 FIENDISH; `level` until an
+  // item is clicked, then the number that `selection` stands for.
   int difficulty = CHALLENGE_EASY;
   int width = 450;
   int height = 400;

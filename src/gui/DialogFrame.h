@@ -1,17 +1,20 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+#include "gui/util/ButtonsOnlyDialog.h"
 
 class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRect;
+class QToolBar;
 
 // The window every modal dialog of the game is built in: an application-modal,
 // frameless tool window over its parent, on the dialog background, with a grid
@@ -33,7 +36,10 @@ class QRect;
 // Escape never closes the frame; only end() (from a button) does. A close
 // request from the platform ends it too, leaving whatever result the dialog
 // holds at that moment.
-class DialogFrame : public QDialog {
+//
+// The packed window never outgrows the available area of its screen: a
+// message that would make it too tall or too wide scrolls or wraps inside it.
+class DialogFrame : public ButtonsOnlyDialog {
   Q_OBJECT
 
  public:
@@ -62,6 +68,8 @@ class DialogFrame : public QDialog {
   // A plain-text label in the window's font (score_font).
   QLabel* makeLabel(const QString& text);
   // A label in the text font whose every line is centred: a dialog's message.
+  // When the packed window would not fit on the screen, the message is what
+  // gives way: it wraps, and scrolls when even that is too tall.
   QLabel* makeMessage(const QString& text);
   // A push button in the window's font (score_font).
   QPushButton* makeButton(const QString& text);
@@ -69,6 +77,27 @@ class DialogFrame : public QDialog {
   // and between them, each at its own preferred size; the buttons are made
   // with makeButton() and returned in the order given.
   QGroupBox* makeButtonRow(const QStringList& texts, QList<QPushButton*>* buttons);
+
+  // "Ok" and "Cancel" in a button row, both in the toolkit's default font;
+  // "Ok" on the dialog's own colour with a white label.
+  struct OkCancel {
+    QGroupBox* row;
+    QPushButton* ok;
+    QPushButton* cancel;
+  };
+  OkCancel makeOkCancelRow();
+
+  // One radio item of a tool bar: what it shows and the data text it carries.
+  struct RadioItem {
+    QString text;
+    QString tooltip;
+    QString data;
+  };
+  // A horizontal tool bar of radio items in the toolkit's default font, the
+  // first one selected; `chosen` receives the data text of each item clicked.
+  QToolBar* makeRadioBar(const QList<RadioItem>& items, std::function<void(const QString&)> chosen);
+  // The number an item's data text stands for; 0 when it is not a decimal integer.
+  static int itemNumber(const QString& data);
 
   // Gives `widget` the application's default font instead of the window's.
   static void keepDefaultFont(QWidget* widget);
@@ -81,16 +110,20 @@ class DialogFrame : public QDialog {
 
   // Where a window of `size` goes over a parent whose frame is `parent`.
   static QPoint centredOver(const QRect& parent, QSize size);
-
-  // Escape reaches QDialog as a rejection; it must not close the dialog.
-  void reject() override {}
+  // `at` moved just as far as a window of `size` needs to lie inside `area`;
+  // its top-left corner stays inside when the window is the larger.
+  static QPoint keptInside(QPoint at, QSize size, const QRect& area);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void equaliseColumns();
+  QSize packedSize() const;
+  // Lets the message wrap and scroll so that the window fits into `room`.
+  void fitMessage(QSize room);
 
   QGridLayout* layout_;
   int columns_;
+  QLabel* message_ = nullptr;
 };

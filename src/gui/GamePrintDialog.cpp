@@ -16,6 +16,7 @@
 #include "gui/Game.h"
 #include "gui/MessageDialog.h"
 #include "gui/util/Background.h"
+#include "gui/util/ButtonsOnlyDialog.h"
 #include "gui/util/Constants.h"
 #include "gui/util/print/BoardPrint.h"
 #include "gui/util/print/GridPrint.h"
@@ -32,12 +33,11 @@ QString levelName(int level) {
              : QString();
 }
 
-// The preview window. Only its buttons end it: Escape, which a dialog takes as
-// a rejection, does nothing.
-class PreviewWindow : public QDialog {
+// The preview window, above every other window; only its buttons end it.
+class PreviewWindow : public ButtonsOnlyDialog {
  public:
-  PreviewWindow() : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {}
-  void reject() override {}
+  PreviewWindow()
+      : ButtonsOnlyDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {}
 };
 
 QString makersNotice() {
@@ -178,9 +178,7 @@ void GamePrintDialog::open(int level) {
   QObject::connect(cancel, &QPushButton::clicked, &window, [&window] { window.done(QDialog::Rejected); });
 
   window.resize(WINDOW_WIDTH, WINDOW_HEIGHT);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect display = screen->geometry();
-    window.move((display.width() - window.width()) / 2, (display.height() - window.height()) / 2);
-  }
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    window.move(Game::centredOnScreen(screen->geometry().size(), window.size()));
   window.exec();
 }

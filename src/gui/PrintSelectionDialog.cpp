@@ -1,7 +1,5 @@
 #include "gui/PrintSelectionDialog.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QToolBar>
@@ -16,48 +14,27 @@ PrintSelectionDialog::PrintSelectionDialog(QWidget* parent, int style) : parent(
 
 void PrintSelectionDialog::select(const QString& data) {
   selection = data;
-  bool ok = false;
-  const int level = selection.toInt(&ok);
-  difficulty = ok ? level : 0;
+  difficulty = DialogFrame::itemNumber(selection);
 }
 
 int PrintSelectionDialog::open() {
   DialogFrame frame(parent, QSize(width, height), 1, DialogFrame::TIGHT_SPACING);
   frame.addHeading(QStringLiteral("    Select Difficulty Level to Print    "));
 
-  auto* levels = new QToolBar(&frame);
-  levels->setOrientation(Qt::Horizontal);
-  levels->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  DialogFrame::keepDefaultFont(levels);
-  auto* radio = new QActionGroup(levels);
-  radio->setExclusive(true);
+  QList<DialogFrame::RadioItem> items;
   for (int level = 0; level < static_cast<int>(Constants::GAME_DIFFICULTY.size()); ++level) {
     if (!ResourceLoader::gamePackExists(level)) continue;
     const QString name = Constants::GAME_DIFFICULTY[level];
-    QAction* item = levels->addAction(name.toUpper());
-    item->setToolTip(QStringLiteral("Degree of Difficulty: ") + name);
-    item->setData(QString::number(level));
-    item->setCheckable(true);
-    radio->addAction(item);
-    if (radio->actions().size() == 1) {
-      item->setChecked(true);
-      difficulty = level;
-    }
+    items.append({name.toUpper(), QStringLiteral("Degree of Difficulty: ") + name, QString::number(level)});
   }
-  QObject::connect(radio, &QActionGroup::triggered, &frame,
-                   [this](QAction* item) { select(item->data().toString()); });
-  frame.addRow(levels);
+  // The lowest installed level starts selected.
+  if (!items.isEmpty()) difficulty = DialogFrame::itemNumber(items.first().data);
+  frame.addRow(frame.makeRadioBar(items, [this](const QString& data) { select(data); }));
 
-  QList<QPushButton*> buttons;
-  QGroupBox* group = frame.makeButtonRow({QStringLiteral("Ok"), QStringLiteral("Cancel")}, &buttons);
-  for (QPushButton* button : buttons) DialogFrame::keepDefaultFont(button);
-  QPalette okColours = buttons[0]->palette();
-  okColours.setColor(QPalette::Button, Constants::cell_foreground);
-  buttons[0]->setPalette(okColours);
-  group->adjustSize();
-  frame.addRow(group);
-  QObject::connect(buttons[0], &QPushButton::clicked, &frame, &DialogFrame::end);
-  QObject::connect(buttons[1], &QPushButton::clicked, &frame, [this, &frame] {
+  const DialogFrame::OkCancel buttons = frame.makeOkCancelRow();
+  frame.addRow(buttons.row);
+  QObject::connect(buttons.ok, &QPushButton::clicked, &frame, &DialogFrame::end);
+  QObject::connect(buttons.cancel, &QPushButton::clicked, &frame, [this, &frame] {
     difficulty = -1;
     frame.end();
   });

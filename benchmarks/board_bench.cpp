@@ -1,18 +1,28 @@
-// Cost of the board view in the main window on the offscreen platform: a new
-// game (rebuild of the 81 cells, layout and paint), one click with its
-// repaint, and the memory that new games take.
+// Cost of the board view in the main window, on the offscreen platform unless
+// QT_QPA_PLATFORM names another: a new game (the cells set to the puzzle,
+// layout and paint), the same through the event loop from a click on the bar,
+// one click with its repaint, and the memory that new games take.
 #include <benchmark/benchmark.h>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
 #include <memory>
 
 #include "gui/Board9x9.h"
 #include "gui/ChoicePanel2D.h"
+#include "gui/ControlPanel.h"
 #include "gui/Game.h"
+#include "gui/util/Constants.h"
 #include "logic/Board.h"
 
 namespace {
@@ -119,6 +129,144 @@ void BM_NewGameAndGrab(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NewGameAndGrab)->Unit(benchmark::kMillisecond);
+
+// The whole path a player waits for, through the event loop: from a click
+// posted to a new-game button of the bar to the end of the board's last paint.
+// Paints of the board's widgets and of the bar's are counted apart.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(QWidget& board, QWidget& bar) : board(board), bar(bar) { qApp->installEventFilter(this); }
+  ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool onBoard = widget == &board || board.isAncestorOf(widget);
+    if (!onBoard) {
+      if (widget == &bar || bar.isAncestorOf(widget)) ++barPaints;
+      return false;
+    }
+    // The paint runs here, so that its end can be timed.
+    static_cast<QObject*>(widget)->event(event);
+    ++boardPaints;
+    lastBoardPaintEnd = clock.nsecsElapsed();
+    return true;
+  }
+
+  // Runs the event loop until the board has not painted for `quietMs`.
+  void waitForQuiet(int quietMs) {
+    QElapsedTimer since;
+    since.start();
+    qint64 seen = lastBoardPaintEnd;
+    while (since.elapsed() < quietMs) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (lastBoardPaintEnd != seen) {
+        seen = lastBoardPaintEnd;
+        since.restart();
+      }
+    }
+  }
+
+  QWidget& board;
+  QWidget& bar;
+  QElapsedTimer clock;
+  qint64 lastBoardPaintEnd = 0;
+  long boardPaints = 0;
+  long barPaints = 0;
+};
+
+// A left click on the bar's button for a new game of `level`, posted as the
+// window system would deliver it.
+void postNewGameClick(Game& game, int level) {
+  QToolBar* bar = game.ctrlPanel->toolbar;
+  const QString tooltip = QStringLiteral("New Game, Difficulty: ") + Constants::GAME_DIFFICULTY[level];
+  for (QAction* action : bar->actions()) {
+    if (action->toolTip() != tooltip) continue;
+    QWidget* button = bar->widgetForAction(action);
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    return;
+  }
+}
+
+constexpr int kQuietMs = 60;
+
+// A click on a new-game button with no game in progress, as at start-up: a
+// window of its own for every run.
+void BM_ClickToBoard(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  WorkDir work;
+  long boardPaints = 0, barPaints = 0;
+  for (auto _ : state) {
+    Game::MainWindow main = Game::openMainWindow();
+    PaintWatch watch(*main.game->boardPanel, *main.game->ctrlPanel);
+    watch.waitForQuiet(kQuietMs);
+    watch.boardPaints = watch.barPaints = 0;
+    watch.clock.start();
+    postNewGameClick(*main.game, level);
+    watch.waitForQuiet(kQuietMs);
+    state.SetIterationTime(static_cast<double>(watch.lastBoardPaintEnd) / 1e9);
+    boardPaints += watch.boardPaints;
+    barPaints += watch.barPaints;
+  }
+  state.counters["board_paints_per_game"] = static_cast<double>(boardPaints) / state.iterations();
+  state.counters["bar_paints_per_game"] = static_cast<double>(barPaints) / state.iterations();
+}
+BENCHMARK(BM_ClickToBoard)
+    ->Arg(Constants::GAME_EASY)
+    ->Arg(Constants::GAME_FIENDISH)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+
+// A click on a new-game button during a game: from the "Yes" on the quit
+// prompt to the end of the board's last paint.
+void BM_YesToBoard(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  Window window;
+  Game& game = *window.main.game;
+  PaintWatch watch(*game.boardPanel, *game.ctrlPanel);
+  postNewGameClick(game, level);
+  watch.waitForQuiet(kQuietMs);
+  long boardPaints = 0, barPaints = 0;
+  for (auto _ : state) {
+    bool answered = false;
+    std::function<void()> answer = [&] {
+      auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!prompt || !prompt->isVisible()) {
+        QTimer::singleShot(1, answer);
+        return;
+      }
+      for (QPushButton* button : prompt->findChildren<QPushButton*>()) {
+        if (button->text() != QLatin1String("Yes")) continue;
+        watch.boardPaints = watch.barPaints = 0;
+        watch.clock.start();
+        answered = true;
+        button->click();
+        return;
+      }
+    };
+    QTimer::singleShot(0, answer);
+    postNewGameClick(game, level);
+    watch.waitForQuiet(kQuietMs);
+    if (!answered) state.SkipWithError("no quit prompt");
+    state.SetIterationTime(static_cast<double>(watch.lastBoardPaintEnd) / 1e9);
+    boardPaints += watch.boardPaints;
+    barPaints += watch.barPaints;
+  }
+  state.counters["board_paints_per_game"] = static_cast<double>(boardPaints) / state.iterations();
+  state.counters["bar_paints_per_game"] = static_cast<double>(barPaints) / state.iterations();
+}
+BENCHMARK(BM_YesToBoard)
+    ->Arg(Constants::GAME_EASY)
+    ->Arg(Constants::GAME_FIENDISH)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ClickAndRepaint(benchmark::State& state) {
   Window window;

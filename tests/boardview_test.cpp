@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHelpEvent>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,6 +63,16 @@ QPoint zoneOf(int k) {
 
 QImage picture(QWidget* widget) {
   return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window shows of `widget` now, as painted and flushed.
+QImage onScreen(QWidget* widget) {
+  QWidget* window = widget->window();
+  const QPoint at = widget->mapTo(window, QPoint(0, 0));
+  return window->screen()
+      ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 QColor background(QWidget* widget) {
@@ -482,4 +493,30 @@ TEST_F(BoardView, NewGameReplacesEveryBoxAndCell) {
   EXPECT_EQ(view->findChildren<ChoicePanel2D*>().size(), 1);
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 9; ++c) EXPECT_TRUE(view->cell(r, c)->isVisible());
+}
+
+// The solving digit is drawn before the congratulation box opens, not once
+// it is closed.
+TEST_F(BoardView, SolvingDigitIsOnScreenWhileTheBoxIsOpen) {
+  start(withBlanks({{8, 8}, {0, 0}}), 1);
+  click(0, 0, Qt::RightButton, 5);
+  ChoicePanel2D* cell = candidate(8, 8);
+  pointAt(cell);
+  QCoreApplication::processEvents();
+  int green = -1;
+  QColor corner;
+  DialogDriver::onNextModal([&](QDialog& box) {
+    // What the window shows now, not a fresh rendering of the cell.
+    const QImage shown = onScreen(cell);
+    green = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) green += shown.pixelColor(x, y) == QColor(0, 255, 0);
+    corner = shown.pixelColor(1, 1);
+    DialogDriver::click(box, "Close");
+  });
+  click(8, 8, Qt::RightButton, 9);
+  EXPECT_FALSE(view->isGameInProgress());
+  EXPECT_GT(green, 20);
+  // On the tint of the cell's lines.
+  EXPECT_EQ(corner, Constants::choice_cell_highlight);
 }

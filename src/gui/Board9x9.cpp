@@ -170,6 +170,8 @@ void Board9x9::updateGameStatus(ChoicePanel2D& cell) {
   TimerLabel* timer = ControlPanel::timer;
   if (timer) timer->stopTimer();
   game_in_progress = false;
+  // The placed digit shows under the box while it is open.
+  cell.repaint();
   MessageDialog(Game::getShell(), 0)
       .open(timer ? timer->getTextTimePrint() : QString(), QString(), difficulty);
 

@@ -9,7 +9,7 @@
 #include <QPalette>
 #include <QPixmap>
 
-#include "gui/Board3x3.h"
+#include "gui/CellLook.h"
 #include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 
@@ -23,15 +23,9 @@ ChoicePanel2D::ChoicePanel2D(QWidget* parent, int row, int col, const std::array
       options(choices),
       row_(row),
       col_(col),
-      font(Constants::choice_font()),
-      choiceFont(Constants::cell_large_font()),
+      font(CellLook::smallFont(CellLook::levelOf(*this))),
+      choiceFont(CellLook::largeFont(CellLook::levelOf(*this))),
       default_text_color(Constants::choice_text_inactive) {
-  if (const auto* box = qobject_cast<const Board3x3*>(parent);
-      box && box->difficulty == Constants::GAME_FIENDISH) {
-    font = Constants::getFont(10, Constants::NORMAL, QStringLiteral("Japanese"));
-    choiceFont = Constants::getFont(42, Constants::NORMAL, QStringLiteral("Japanese"));
-  }
-
   for (std::size_t i = 0; i < choices.size(); ++i) {
     choice[i] = std::make_unique<CellTextLayout>(QString::number(choices[i]), font);
     if (choices[i] == 8) {
@@ -79,7 +73,7 @@ QPoint ChoicePanel2D::candidatePosition(int i, int j, int w, int h, int sw_s, in
 }
 
 QPixmap ChoicePanel2D::loadImage() const {
-  return QPixmap(QStringLiteral("images/tumble-marble/") + QString::number(value) + QStringLiteral(".jpg"));
+  return QPixmap(CellLook::picturePath(QString::number(value)));
 }
 
 void ChoicePanel2D::drawCharacters(QPainter& painter, const QString& text, const QFont& font, const QColor&,
@@ -96,10 +90,7 @@ void ChoicePanel2D::drawCharacters(QPainter& painter, const QString& text, const
 
 void ChoicePanel2D::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  if (w == 0) w = width();
-  if (h == 0) h = height();
+  CellLook::beginPaint(painter, *this, w, h);
   if (clickCount >= 1) default_text_color = Constants::choice_text_active;
 
   if (solved_ || cell_error) {

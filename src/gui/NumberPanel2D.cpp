@@ -3,16 +3,16 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "gui/Board3x3.h"
+#include "gui/CellLook.h"
 #include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 
 NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, const QString& value)
-    : QWidget(parent), row_(row), col_(col), value_(value), font(Constants::cell_large_font()) {
-  if (const auto* box = qobject_cast<const Board3x3*>(parent);
-      box && box->difficulty == Constants::GAME_FIENDISH)
-    font = Constants::getFont(42, Constants::NORMAL, QStringLiteral("Japanese"));
-
+    : QWidget(parent),
+      row_(row),
+      col_(col),
+      value_(value),
+      font(CellLook::largeFont(CellLook::levelOf(*this))) {
   fillBackground(*this, Constants::cell_background, Constants::cell_foreground);
 
   text = std::make_unique<CellTextLayout>(value_, font);
@@ -25,17 +25,14 @@ NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, int value)
     : NumberPanel2D(parent, row, col, QString::number(value)) {}
 
 void NumberPanel2D::loadImage() {
-  QPixmap picture(QStringLiteral("images/tumble-marble/") + value_ + QStringLiteral(".jpg"));
+  QPixmap picture(CellLook::picturePath(value_));
   if (!picture.isNull()) image = std::move(picture);
   update();
 }
 
 void NumberPanel2D::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  if (w == 0) w = width();
-  if (h == 0) h = height();
+  CellLook::beginPaint(painter, *this, w, h);
   if (image) {
     painter.drawPixmap(0, 0, *image);
     return;

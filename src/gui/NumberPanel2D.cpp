@@ -15,10 +15,25 @@ NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, const QString& v
       font(CellLook::largeFont(CellLook::levelOf(*this))) {
   fillBackground(*this, Constants::cell_background, Constants::cell_foreground);
 
-  text = std::make_unique<CellTextLayout>(value_, font);
+  text = CellTextLayout::shared(value_, font);
   sw = text->width();
   sh = text->height();
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void NumberPanel2D::setValue(const QString& value) {
+  QFont levelFont = CellLook::largeFont(CellLook::levelOf(*this));
+  // Only a cell whose look changes is drawn again.
+  const bool same = value == value_ && levelFont == font && !image;
+  value_ = value;
+  font = std::move(levelFont);
+  text = CellTextLayout::shared(value_, font);
+  sw = text->width();
+  sh = text->height();
+  image.reset();
+  if (palette().color(QPalette::Window) != Constants::cell_background)
+    fillBackground(*this, Constants::cell_background, Constants::cell_foreground);
+  if (!same) update();
 }
 
 NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, int value)

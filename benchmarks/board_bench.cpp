@@ -1,7 +1,8 @@
 // Cost of the board view in the main window, on the offscreen platform unless
 // QT_QPA_PLATFORM names another: a new game (the cells set to the puzzle,
 // layout and paint), the same through the event loop from a click on the bar,
-// one click with its repaint, and the memory that new games take.
+// one click with its repaint, and the memory that new games take, also
+// through the quit prompt.
 #include <benchmark/benchmark.h>
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,15 @@ const QString kPuzzle = QStringLiteral(
     " 6    28 "
     "   419  5"
     "    8  79");
+
+// The same puzzle mirrored on its diagonal: a new game that changes most cells.
+QString transposed(const QString& puzzle) {
+  QString out(81, QChar(' '));
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) out[9 * c + r] = puzzle[9 * r + c];
+  return out;
+}
+const QString kOtherPuzzle = transposed(kPuzzle);
 
 // A kilobyte figure of /proc/self/status, such as VmHWM or VmRSS.
 long statusKb(const char* key) {
@@ -75,15 +85,20 @@ struct Window {
   Window() : main(Game::openMainWindow()) { QCoreApplication::processEvents(); }
 
   // A new game as the player waits for it: the rebuild, then the event loop's
-  // turn that polishes, lays out and paints what changed, and frees the old cells.
-  void newGame() {
-    main.game->newGame(1, kPuzzle);
+  // turn that polishes, lays out and paints what changed, and frees what is
+  // left over. The two puzzles take turns, so every game changes the board.
+  // With `levels`, Medium and Fiendish take turns too, and every game changes fonts.
+  void newGame(bool levels = false) {
+    const bool other = games++ % 2;
+    main.game->newGame(levels && other ? Constants::GAME_FIENDISH : Constants::GAME_MEDIUM,
+                       other ? kOtherPuzzle : kPuzzle);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   WorkDir work;
   Game::MainWindow main;
+  long games = 0;
 };
 
 // Counts the paint events, to show what each new game paints.
@@ -95,44 +110,10 @@ struct PaintCounter : QObject {
   long paints = 0;
 };
 
-void BM_Memory(benchmark::State& state) {
-  for (auto _ : state) {
-    Window window;
-    for (int i = 0; i < 10; ++i) window.newGame();
-    const long peakAt10 = statusKb("VmHWM:");
-    const long rssAt10 = statusKb("VmRSS:");
-    for (int i = 10; i < 100; ++i) window.newGame();
-    state.counters["peak_MB_after_10"] = peakAt10 / 1024.0;
-    state.counters["peak_growth_kB_10_to_100"] = static_cast<double>(statusKb("VmHWM:") - peakAt10);
-    state.counters["rss_growth_kB_10_to_100"] = static_cast<double>(statusKb("VmRSS:") - rssAt10);
-  }
-}
-// First, before the timed runs raise the peak.
-BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_NewGame(benchmark::State& state) {
-  Window window;
-  PaintCounter counter;
-  qApp->installEventFilter(&counter);
-  for (auto _ : state) window.newGame();
-  qApp->removeEventFilter(&counter);
-  state.counters["paints_per_game"] = static_cast<double>(counter.paints) / state.iterations();
-}
-BENCHMARK(BM_NewGame)->Unit(benchmark::kMillisecond);
-
-// The same, then the whole window rendered once more into a picture.
-void BM_NewGameAndGrab(benchmark::State& state) {
-  Window window;
-  for (auto _ : state) {
-    window.newGame();
-    benchmark::DoNotOptimize(window.main.shell->grab());
-  }
-}
-BENCHMARK(BM_NewGameAndGrab)->Unit(benchmark::kMillisecond);
-
-// The whole path a player waits for, through the event loop: from a click
-// posted to a new-game button of the bar to the end of the board's last paint.
-// Paints of the board's widgets and of the bar's are counted apart.
+// Watches the paints of the board and of the bar, to time the whole path a
+// player waits for, through the event loop: from a click posted to a new-game
+// button of the bar to the end of the board's last paint. Paints of the
+// board's widgets and of the bar's are counted apart.
 class PaintWatch : public QObject {
  public:
   PaintWatch(QWidget& board, QWidget& bar) : board(board), bar(bar) { qApp->installEventFilter(this); }
@@ -195,6 +176,90 @@ void postNewGameClick(Game& game, int level) {
 
 constexpr int kQuietMs = 60;
 
+// A click on the bar's button for a new game of `level` during a game, and
+// "Yes" on the quit prompt; the watch starts at the answer. False when no
+// prompt came up.
+bool newGameThroughPrompt(Game& game, int level, PaintWatch& watch) {
+  bool answered = false;
+  std::function<void()> answer = [&] {
+    auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!prompt || !prompt->isVisible()) {
+      QTimer::singleShot(1, answer);
+      return;
+    }
+    for (QPushButton* button : prompt->findChildren<QPushButton*>()) {
+      if (button->text() != QLatin1String("Yes")) continue;
+      watch.boardPaints = watch.barPaints = 0;
+      watch.clock.start();
+      answered = true;
+      button->click();
+      return;
+    }
+  };
+  QTimer::singleShot(0, answer);
+  postNewGameClick(game, level);
+  watch.waitForQuiet(kQuietMs);
+  return answered;
+}
+
+void BM_Memory(benchmark::State& state) {
+  for (auto _ : state) {
+    Window window;
+    for (int i = 0; i < 10; ++i) window.newGame();
+    const long peakAt10 = statusKb("VmHWM:");
+    const long rssAt10 = statusKb("VmRSS:");
+    for (int i = 10; i < 100; ++i) window.newGame();
+    state.counters["peak_MB_after_10"] = peakAt10 / 1024.0;
+    state.counters["peak_growth_kB_10_to_100"] = static_cast<double>(statusKb("VmHWM:") - peakAt10);
+    state.counters["rss_growth_kB_10_to_100"] = static_cast<double>(statusKb("VmRSS:") - rssAt10);
+  }
+}
+// First, before the timed runs raise the peak.
+BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// New games as a player starts them during a game, through the quit prompt,
+// with puzzles from the shipped packs: the resident size after 10 and 50.
+void BM_MemoryThroughPrompt(benchmark::State& state) {
+  for (auto _ : state) {
+    Window window;
+    Game& game = *window.main.game;
+    PaintWatch watch(*game.boardPanel, *game.ctrlPanel);
+    window.newGame();
+    long rssAt10 = 0;
+    for (int i = 1; i <= 50; ++i) {
+      if (!newGameThroughPrompt(game, i % 4, watch)) state.SkipWithError("no quit prompt");
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (i == 10) rssAt10 = statusKb("VmRSS:");
+    }
+    const long rssAt50 = statusKb("VmRSS:");
+    state.counters["rss_MB_after_10"] = rssAt10 / 1024.0;
+    state.counters["rss_MB_after_50"] = rssAt50 / 1024.0;
+    state.counters["rss_growth_kB_10_to_50"] = static_cast<double>(rssAt50 - rssAt10);
+  }
+}
+BENCHMARK(BM_MemoryThroughPrompt)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// At one level (0), and with Medium and Fiendish taking turns (1).
+void BM_NewGame(benchmark::State& state) {
+  Window window;
+  PaintCounter counter;
+  qApp->installEventFilter(&counter);
+  for (auto _ : state) window.newGame(state.range(0) != 0);
+  qApp->removeEventFilter(&counter);
+  state.counters["paints_per_game"] = static_cast<double>(counter.paints) / state.iterations();
+}
+BENCHMARK(BM_NewGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same, then the whole window rendered once more into a picture.
+void BM_NewGameAndGrab(benchmark::State& state) {
+  Window window;
+  for (auto _ : state) {
+    window.newGame();
+    benchmark::DoNotOptimize(window.main.shell->grab());
+  }
+}
+BENCHMARK(BM_NewGameAndGrab)->Unit(benchmark::kMillisecond);
+
 // A click on a new-game button with no game in progress, as at start-up: a
 // window of its own for every run.
 void BM_ClickToBoard(benchmark::State& state) {
@@ -234,26 +299,7 @@ void BM_YesToBoard(benchmark::State& state) {
   watch.waitForQuiet(kQuietMs);
   long boardPaints = 0, barPaints = 0;
   for (auto _ : state) {
-    bool answered = false;
-    std::function<void()> answer = [&] {
-      auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!prompt || !prompt->isVisible()) {
-        QTimer::singleShot(1, answer);
-        return;
-      }
-      for (QPushButton* button : prompt->findChildren<QPushButton*>()) {
-        if (button->text() != QLatin1String("Yes")) continue;
-        watch.boardPaints = watch.barPaints = 0;
-        watch.clock.start();
-        answered = true;
-        button->click();
-        return;
-      }
-    };
-    QTimer::singleShot(0, answer);
-    postNewGameClick(game, level);
-    watch.waitForQuiet(kQuietMs);
-    if (!answered) state.SkipWithError("no quit prompt");
+    if (!newGameThroughPrompt(game, level, watch)) state.SkipWithError("no quit prompt");
     state.SetIterationTime(static_cast<double>(watch.lastBoardPaintEnd) / 1e9);
     boardPaints += watch.boardPaints;
     barPaints += watch.barPaints;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QHelpEvent>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,6 +26,7 @@
 #include "gui/widgets/TimerLabel.h"
 #include "logic/Board.h"
 #include "support/DialogDriver.h"
+#include "support/Records.h"
 #include "support/TempWorkDir.h"
 #include "support/TestServer.h"
 #include "util/ResourceLoader.h"
@@ -62,6 +65,16 @@ QPoint zoneOf(int k) {
 
 QImage picture(QWidget* widget) {
   return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window shows of `widget` now, as painted and flushed.
+QImage onScreen(QWidget* widget) {
+  QWidget* window = widget->window();
+  const QPoint at = widget->mapTo(window, QPoint(0, 0));
+  return window->screen()
+      ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 QColor background(QWidget* widget) {
@@ -403,12 +416,14 @@ TEST_F(BoardView, SolvingClickEndsTheGameAndLeavesTheTint) {
   EXPECT_TRUE(cell->solved());
   EXPECT_EQ(board->strAt(8, 8), QStringLiteral("9"));
 
-  // A new game takes the board back into play with fresh cells.
+  // A new game takes the board back into play with fresh, untinted cells,
+  // also the one that comes up under the pointer.
   start(withBlanks({{8, 8}, {0, 0}}), 3);
   EXPECT_TRUE(view->isGameInProgress());
   EXPECT_EQ(view->level(), 3);
   EXPECT_EQ(view->box(1, 1)->difficulty, 3);
-  EXPECT_EQ(background(view->cell(8, 0)), Qt::white);
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(background(view->cell(r, c)), Qt::white) << r << "," << c;
   EXPECT_FALSE(candidate(8, 8)->solved());
 }
 
@@ -469,17 +484,150 @@ TEST_F(BoardView, PackGameEndsWithoutUpload) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(BoardView, NewGameReplacesEveryBoxAndCell) {
-  start(kEmpty);
-  QPointer<QWidget> oldBox = view->box(0, 0);
-  QPointer<QWidget> oldCell = view->cell(0, 0);
-  start(withBlanks({{0, 0}}), 1);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(oldBox.isNull());
-  EXPECT_TRUE(oldCell.isNull());
-  EXPECT_EQ(view->findChildren<Board3x3*>().size(), 9);
-  EXPECT_EQ(view->findChildren<NumberPanel2D*>().size(), 80);
-  EXPECT_EQ(view->findChildren<ChoicePanel2D*>().size(), 1);
-  for (int r = 0; r < 9; ++r)
-    for (int c = 0; c < 9; ++c) EXPECT_TRUE(view->cell(r, c)->isVisible());
+// A board played on and then given a new game shows that game exactly as a
+// board built for it does, with every cell fresh and of the right kind.
+TEST_F(BoardView, NewGameLooksAndStartsLikeAFreshlyBuiltBoard) {
+  const struct {
+    const char* name;
+    QString first;
+    int firstLevel;
+    QString next;
+    int nextLevel;
+  } cases[] = {
+      {"Easy after Fiendish", records::puzzleFrom(kSolution, 7, 55), Constants::GAME_FIENDISH,
+       records::puzzleFrom(kSolution, 3, 38), Constants::GAME_EASY},
+      {"Fiendish after Easy", records::puzzleFrom(kSolution, 5, 40), Constants::GAME_EASY,
+       records::puzzleFrom(kSolution, 9, 56), Constants::GAME_FIENDISH},
+      {"Medium after Medium", records::puzzleFrom(kSolution, 2, 50), Constants::GAME_MEDIUM,
+       records::puzzleFrom(kSolution, 4, 47), Constants::GAME_MEDIUM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(c.first, c.firstLevel);
+    // Play: candidates removed, a value placed, one refused, an outline, a tint.
+    std::vector<ChoicePanel2D*> played;
+    for (int i = 0; i < 81 && played.size() < 4; ++i)
+      if (auto* cell = qobject_cast<ChoicePanel2D*>(view->cell(i / 9, i % 9))) played.push_back(cell);
+    ASSERT_EQ(played.size(), 4u);
+    click(played[0]->row(), played[0]->col(), Qt::LeftButton, 2);
+    const int right = kSolution[9 * played[1]->row() + played[1]->col()].digitValue();
+    click(played[1]->row(), played[1]->col(), Qt::RightButton, right);
+    click(played[2]->row(), played[2]->col(), Qt::RightButton, right == 9 ? 1 : right + 1);
+    pointAt(played[3], {30, 50});
+    rest(played[3], {30, 50});
+
+    start(c.next, c.nextLevel);
+    pointAway();
+    QTest::qWait(20);
+    EXPECT_TRUE(view->isGameInProgress());
+    EXPECT_EQ(view->level(), c.nextLevel);
+    int shownBoxes = 0, candidates = 0, clues = 0;
+    for (Board3x3* box : view->findChildren<Board3x3*>()) {
+      shownBoxes += box->isVisible();
+      EXPECT_EQ(box->difficulty, c.nextLevel);
+    }
+    EXPECT_EQ(shownBoxes, 9);
+    for (QWidget* cell : view->findChildren<QWidget*>()) {
+      if (!cell->isVisible()) continue;
+      candidates += qobject_cast<ChoicePanel2D*>(cell) != nullptr;
+      clues += qobject_cast<NumberPanel2D*>(cell) != nullptr;
+    }
+    EXPECT_EQ(candidates, c.next.count(' '));
+    EXPECT_EQ(clues, 81 - c.next.count(' '));
+    for (int r = 0; r < 9; ++r)
+      for (int col = 0; col < 9; ++col) {
+        QWidget* shown = view->cell(r, col);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->parentWidget(), view->box(r / 3, col / 3));
+        EXPECT_EQ(background(shown), Qt::white) << r << "," << col;
+        if (auto* clue = qobject_cast<NumberPanel2D*>(shown)) {
+          EXPECT_EQ(clue->value(), c.next.mid(9 * r + col, 1));
+          continue;
+        }
+        ASSERT_EQ(c.next[9 * r + col], QChar(' ')) << r << "," << col;
+        const ChoicePanel2D* cell = candidate(r, col);
+        EXPECT_EQ(present(*cell), QStringLiteral("123456789"));
+        EXPECT_EQ(cell->cellActive, 9);
+        EXPECT_EQ(cell->value, -1);
+        EXPECT_FALSE(cell->solved());
+        EXPECT_FALSE(cell->cell_error);
+        EXPECT_EQ(cell->clickCount, 0);
+        EXPECT_FALSE(cell->hover.has_value());
+        EXPECT_EQ(cell->textColor(), Constants::choice_text_inactive);
+      }
+
+    // A board made for the game, its cells made at its level.
+    QWidget other;
+    auto* fresh = new Board9x9(&other, std::make_shared<Board>(c.next), c.nextLevel);
+    fresh->refreshBoxedCells(std::make_shared<Board>(c.next), c.nextLevel);
+    auto* layout = new QVBoxLayout(&other);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->addWidget(fresh);
+    // Beside the played board: a window on top of it would hide it from the
+    // screen grab. A real pointer stays off both.
+    other.move(window.frameGeometry().topRight() + QPoint(10, 0));
+    QCursor::setPos(window.screen()->geometry().bottomRight());
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QTest::qWait(20);
+    EXPECT_TRUE(picture(view) == picture(fresh));
+    EXPECT_TRUE(onScreen(view) == onScreen(fresh));
+    // Tinted lines show the fresh candidates, in white.
+    const int blank = static_cast<int>(c.next.indexOf(' '));
+    const auto tinted = [&](Board9x9* board) {
+      // From outside the boards, so that each entry is a move.
+      pointAway();
+      QTest::mouseMove(board->cell(blank / 9, blank % 9), {10, 10});
+      QTest::qWait(20);
+      EXPECT_EQ(background(board->cell(blank / 9, 8 - blank % 9)), Constants::choice_cell_highlight);
+      return std::pair{picture(board), onScreen(board)};
+    };
+    const auto [viewPicture, viewShown] = tinted(view);
+    const auto [freshPicture, freshShown] = tinted(fresh);
+    EXPECT_TRUE(viewPicture == freshPicture);
+    EXPECT_TRUE(viewShown == freshShown);
+    // The same fonts, measured alike.
+    for (int i = 0; i < 81; ++i) {
+      if (auto* cell = qobject_cast<ChoicePanel2D*>(view->cell(i / 9, i % 9))) {
+        auto* twin = qobject_cast<ChoicePanel2D*>(fresh->cell(i / 9, i % 9));
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(cell->candidateFont(), twin->candidateFont());
+        EXPECT_EQ(cell->valueFont(), twin->valueFont());
+        EXPECT_EQ(cell->valueWidth(), twin->valueWidth());
+        EXPECT_EQ(cell->halfCandidateHeight(), twin->halfCandidateHeight());
+      } else {
+        auto* clue = qobject_cast<NumberPanel2D*>(view->cell(i / 9, i % 9));
+        auto* twin = qobject_cast<NumberPanel2D*>(fresh->cell(i / 9, i % 9));
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(clue->digitFont(), twin->digitFont());
+        EXPECT_EQ(clue->textWidth(), twin->textWidth());
+      }
+    }
+  }
+}
+
+// The solving digit is drawn before the congratulation box opens, not once
+// it is closed.
+TEST_F(BoardView, SolvingDigitIsOnScreenWhileTheBoxIsOpen) {
+  start(withBlanks({{8, 8}, {0, 0}}), 1);
+  click(0, 0, Qt::RightButton, 5);
+  ChoicePanel2D* cell = candidate(8, 8);
+  pointAt(cell);
+  QCoreApplication::processEvents();
+  int green = -1;
+  QColor corner;
+  DialogDriver::onNextModal([&](QDialog& box) {
+    // What the window shows now, not a fresh rendering of the cell.
+    const QImage shown = onScreen(cell);
+    green = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) green += shown.pixelColor(x, y) == QColor(0, 255, 0);
+    corner = shown.pixelColor(1, 1);
+    DialogDriver::click(box, "Close");
+  });
+  click(8, 8, Qt::RightButton, 9);
+  EXPECT_FALSE(view->isGameInProgress());
+  EXPECT_GT(green, 20);
+  // On the tint of the cell's lines.
+  EXPECT_EQ(corner, Constants::choice_cell_highlight);
 }

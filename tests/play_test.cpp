@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -23,6 +27,7 @@
 #include "gui/ControlPanel.h"
 #include "gui/Game.h"
 #include "gui/MessageDialog.h"
+#include "gui/NumberPanel2D.h"
 #include "gui/util/Constants.h"
 #include "gui/widgets/TimerLabel.h"
 #include "logic/Board.h"
@@ -99,6 +104,33 @@ class Play : public InTempDir {
   }
 
   QByteArray state(int level) { return work.read("games/gameState" + QString::number(level)); }
+
+  // Moves the real pointer, as the player's hand would, and lets the window
+  // system report it.
+  static void movePointer(QWidget* widget, QPoint at) {
+    QCursor::setPos(widget->mapToGlobal(at));
+    // Not every platform reports every move to a widget.
+    (void)QTest::qWaitFor([&] { return widget->underMouse(); }, 500);
+    QTest::qWait(20);
+  }
+
+  // The cells whose background is not white, as "row,col".
+  QStringList tinted() {
+    QStringList cells;
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c)
+        if (view().cell(r, c)->palette().color(QPalette::Window) != Constants::choice_cell_background)
+          cells << QString::number(r) + ',' + QString::number(c);
+    return cells;
+  }
+  // The cells of the row and column of the candidate cell at `row`, `col`.
+  static QStringList lines(int row, int col) {
+    QStringList cells;
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c)
+        if (r == row || c == col) cells << QString::number(r) + ',' + QString::number(c);
+    return cells;
+  }
 
   Game::MainWindow window;
 };
@@ -229,6 +261,140 @@ TEST_F(Play, QuitGamePromptKeepsTheGameOnNoAndStartsTheNextOnYes) {
   const qint32 next = qFromBigEndian<qint32>(stateAfterFirst.constData());
   const qint32 count = qFromBigEndian<qint32>(stateAfterFirst.constData() + 4);
   EXPECT_EQ(state(Constants::GAME_EASY), records::state(next + 1, count));
+}
+
+// The prompt's "Yes" lies over the middle of the board, so the new board
+// comes up under the pointer: only the lines of the candidate cell really
+// under it may be tinted, and leaving the board clears every tint.
+TEST_F(Play, YesOverTheBoardLeavesNoStrayTintOnTheNewGame) {
+  open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.shell.get()));
+  pressNewGame(Constants::GAME_MEDIUM);
+  const QString puzzle = boardText(*game().gameBoard);
+  const int blank = static_cast<int>(puzzle.indexOf(' '));
+  movePointer(cell(blank / 9, blank % 9), {10, 10});
+  EXPECT_EQ(tinted(), lines(blank / 9, blank % 9));
+
+  DialogDriver::onNextModal([this](QDialog& prompt) {
+    QPushButton* yes = DialogDriver::button(prompt, "Yes");
+    ASSERT_NE(yes, nullptr);
+    ASSERT_TRUE(view().geometry().contains(
+        view().parentWidget()->mapFromGlobal(yes->mapToGlobal(yes->rect().center()))));
+    movePointer(yes, yes->rect().center());
+    DialogDriver::click(prompt, "Yes");
+    // The pointer is over the old board as the prompt goes; the window system
+    // may report that before the new game is set up.
+    (void)QTest::qWaitFor([this] { return view().underMouse(); }, 500);
+  });
+  pressNewGame(Constants::GAME_MEDIUM);
+  ASSERT_NE(boardText(*game().gameBoard), puzzle);
+  QTest::qWait(50);
+  // Whether the pointer counts as entering the cell it already rests on
+  // depends on when the window system reported it; any tint is that cell's.
+  auto* pointed = qobject_cast<ChoicePanel2D*>(QApplication::widgetAt(QCursor::pos()));
+  const QStringList tint = tinted();
+  if (!tint.isEmpty()) {
+    ASSERT_NE(pointed, nullptr) << tint.join(' ').toStdString();
+    EXPECT_EQ(tint, lines(pointed->row(), pointed->col()));
+  }
+  // Into the next cell of the row and back: the lines follow the pointer.
+  if (pointed && pointed->col() < 8) {
+    const int row = pointed->row(), col = pointed->col();
+    movePointer(view().cell(row, col + 1), {10, 10});
+    EXPECT_EQ(tinted(),
+              qobject_cast<ChoicePanel2D*>(view().cell(row, col + 1)) ? lines(row, col + 1) : QStringList());
+    movePointer(pointed, {10, 10});
+    EXPECT_EQ(tinted(), lines(row, col));
+  }
+
+  // Off the board and out of the window.
+  movePointer(window.shell.get(), {-20, -20});
+  EXPECT_EQ(tinted(), QStringList());
+}
+
+// After many games of every level, played on, solved or given up through the
+// prompt, a Fiendish game looks exactly as it does in a window just started
+// with it: cells, fonts and the tint of the lines under the pointer, as drawn
+// on the screen.
+TEST_F(Play, NewGameAfterManyLooksAsInAFreshWindow) {
+  // The Fiendish font that the game ships, when the build staged it.
+  const QString font = QStringLiteral(PIPWICK_STAGE_DIR "/fonts/Japanese.ttf");
+  if (QFile::exists(font) && QDir().mkpath(work.file("fonts")) &&
+      QFile::copy(font, work.file("fonts/Japanese.ttf")))
+    Game::loadFonts();
+  open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.shell.get()));
+  // Easy last, so that the Fiendish game changes every font.
+  for (int game = 0; game < 13; ++game) {
+    SCOPED_TRACE("game " + std::to_string(game));
+    if (view().isGameInProgress()) DialogDriver::onNextModal(DialogDriver::clicking("Yes"));
+    pressNewGame(game % 4);
+    ASSERT_EQ(view().level(), game % 4);
+    const QString puzzle = boardText(*this->game().gameBoard);
+    QString solution = puzzle;
+    ASSERT_TRUE(records::solve(solution));
+    std::vector<int> blanks;
+    for (int i = 0; i < 81; ++i)
+      if (puzzle[i] == ' ') blanks.push_back(i);
+    ASSERT_GE(blanks.size(), 4u);
+    const auto at = [&](std::size_t n) { return std::pair{blanks[n] / 9, blanks[n] % 9}; };
+    const auto right = [&](std::size_t n) { return solution[blanks[n]].digitValue(); };
+
+    // A refused value, candidates taken away, a placed value, a tint.
+    click(at(0).first, at(0).second, Qt::RightButton, right(0) % 9 + 1);
+    click(at(1).first, at(1).second, Qt::LeftButton, right(1) % 9 + 1);
+    click(at(1).first, at(1).second, Qt::LeftButton, (right(1) + 1) % 9 + 1);
+    click(at(2).first, at(2).second, Qt::RightButton, right(2));
+    QTest::mouseMove(cell(at(3).first, at(3).second), zoneOf(5));
+    if (game % 3 != 1) continue;
+    // Every third game is played to the end.
+    click(at(0).first, at(0).second, Qt::RightButton, 1);
+    for (std::size_t n = 0; n < blanks.size(); ++n) {
+      if (n == 2) continue;
+      if (n + 1 == blanks.size()) DialogDriver::onNextModal(DialogDriver::clicking("Close"));
+      click(at(n).first, at(n).second, Qt::RightButton, right(n));
+    }
+    ASSERT_FALSE(view().isGameInProgress());
+  }
+
+  // The pointer rests in a candidate cell, here and in the fresh window.
+  const auto shown = [this](int level, int blank) {
+    // From the window's margin, since a move to where the pointer was counts for nothing.
+    QTest::mouseMove(window.shell.get(), {1, 1});
+    QTest::mouseMove(view().cell(blank / 9, blank % 9), zoneOf(5));
+    QTest::qWait(20);
+    EXPECT_EQ(view().level(), level);
+    EXPECT_EQ(tinted(), lines(blank / 9, blank % 9));
+    for (int i = 0; i < 81; ++i) {
+      const QWidget* shown = view().cell(i / 9, i % 9);
+      if (const auto* candidate = qobject_cast<const ChoicePanel2D*>(shown)) {
+        EXPECT_EQ(candidate->candidateFont().family(), Constants::fiendish_family);
+        EXPECT_EQ(candidate->valueFont().family(), Constants::fiendish_family);
+      } else {
+        EXPECT_EQ(qobject_cast<const NumberPanel2D*>(shown)->digitFont().family(),
+                  Constants::fiendish_family);
+      }
+    }
+    QWidget* shell = window.shell.get();
+    const QPoint corner = view().mapTo(shell, QPoint(0, 0));
+    return shell->screen()
+        ->grabWindow(shell->winId(), corner.x(), corner.y(), view().width(), view().height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  DialogDriver::onNextModal(DialogDriver::clicking("Yes"));
+  pressNewGame(Constants::GAME_FIENDISH);
+  const QString puzzle = boardText(*game().gameBoard);
+  const int blank = static_cast<int>(puzzle.indexOf(' ', 30));
+  ASSERT_GE(blank, 0);
+  const QImage afterMany = shown(Constants::GAME_FIENDISH, blank);
+
+  window = {};
+  open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.shell.get()));
+  game().newGame(Constants::GAME_FIENDISH, puzzle);
+  const QImage fresh = shown(Constants::GAME_FIENDISH, blank);
+  EXPECT_TRUE(afterMany == fresh);
 }
 
 TEST_F(Play, CorruptPackReportsAndLeavesBoardAndClockAlone) {

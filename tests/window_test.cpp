@@ -2,12 +2,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -493,6 +495,40 @@ TEST(Splash, ShowsThePictureWithTheNoticeAcrossItsBottom) {
   }
   EXPECT_EQ(shown.pixelColor(notice.left(), notice.top()), Constants::cell_background);
   EXPECT_GT(firstInk, notice.left() + splash.fontMetrics().averageCharWidth() * 2);
+}
+
+TEST(Splash, StaysUpFourSecondsOnAPreciseTimerThenCloses) {
+  QPointer<SplashDialog> seen;
+  bool found = false, precise = false, singleShot = false;
+  int interval = 0;
+  // Looks for the splash and its running timer from inside the wait, then
+  // ends the wait at once. The looks stop with the test.
+  QObject context;
+  std::function<void()> look = [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* splash = qobject_cast<SplashDialog*>(window); splash && splash->isVisible()) seen = splash;
+    auto* closer = seen ? seen->findChild<QTimer*>() : nullptr;
+    if (!closer || !closer->isActive()) {
+      QTimer::singleShot(1, &context, look);
+      return;
+    }
+    found = true;
+    precise = closer->timerType() == Qt::PreciseTimer;
+    singleShot = closer->isSingleShot();
+    interval = closer->interval();
+    closer->start(0);
+  };
+  QTimer::singleShot(0, &context, look);
+  QElapsedTimer clock;
+  clock.start();
+  SplashDialog::open(QString());
+  EXPECT_LT(clock.elapsed(), SplashDialog::SHOW_MS);
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(precise);
+  EXPECT_TRUE(singleShot);
+  EXPECT_EQ(interval, 4000);
+  // Closed and gone once open() returns.
+  EXPECT_TRUE(seen.isNull());
 }
 
 TEST_F(WindowTest, FiendishFontFamilyComesFromTheFontFile) {

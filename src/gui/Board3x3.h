@@ -16,11 +16,16 @@ class Board3x3 : public QWidget {
 
   // Puts a cell made in this box into the next slot, row by row.
   void addCell(QWidget* cell);
+  // Puts `to`, made in this box, into the slot of `from`, shown, and hides
+  // `from`, which leaves the layout.
+  void replaceCell(QWidget* from, QWidget* to);
 
-  // The box's place in the board, 0..2 each, and the level of the game.
+  // The box's place in the board, 0..2 each.
   const int row;
   const int col;
-  const int difficulty;
+  // The level of the game; the board view sets it for each new game, and the
+  // cells take their fonts from it.
+  int difficulty;
 
  private:
   QGridLayout* layout;

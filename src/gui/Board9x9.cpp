@@ -34,6 +34,28 @@ void Board9x9::setupFrame(int columns) {
 
 void Board9x9::setupBoxedCells(std::shared_ptr<Board> newBoard) {
   board = std::move(newBoard);
+  if (!boxes[0][0]) makeBoxedCells();
+  for (int row = 0; row < 9; ++row) {
+    for (int col = 0; col < 9; ++col) {
+      const QString text = board->strAt(row, col);
+      QWidget* shown = nullptr;
+      if (text == Board::BLANK_CELL) {
+        candidateCells[row][col]->startOver(choices);
+        shown = candidateCells[row][col];
+      } else {
+        clueCells[row][col]->setValue(text);
+        shown = clueCells[row][col];
+      }
+      if (shown == cells[row][col]) continue;
+      // The box is laid out already and keeps its size, so nothing else
+      // moves: a pointer resting on the slot enters this cell, and no other.
+      boxes[row / 3][col / 3]->replaceCell(cells[row][col], shown);
+      cells[row][col] = shown;
+    }
+  }
+}
+
+void Board9x9::makeBoxedCells() {
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) {
       boxes[r][c] = new Board3x3(this, r, c, difficulty);
@@ -41,48 +63,36 @@ void Board9x9::setupBoxedCells(std::shared_ptr<Board> newBoard) {
     }
   }
   // Box row, row in the box, box column, column in the box: each box gets its
-  // nine cells row by row.
+  // nine candidate cells row by row. Every place has a clue cell too, out of
+  // sight; the two take turns in the slot as the games need them.
   for (int a = 0; a < 3; ++a) {
     for (int i = 0; i < 3; ++i) {
       for (int b = 0; b < 3; ++b) {
         for (int j = 0; j < 3; ++j) {
           const int row = 3 * a + i;
           const int col = 3 * b + j;
-          Board3x3* box = boxes[a][b];
-          const QString text = board->strAt(row, col);
-          if (text == Board::BLANK_CELL) {
-            auto* cell = new ChoicePanel2D(box, row, col, choices);
-            cell->setMouseListener(this);
-            cells[row][col] = cell;
-          } else {
-            cells[row][col] = new NumberPanel2D(box, row, col, text);
-          }
-          box->addCell(cells[row][col]);
+          auto* cell = new ChoicePanel2D(boxes[a][b], row, col, choices);
+          cell->setMouseListener(this);
+          candidateCells[row][col] = cell;
+          cells[row][col] = cell;
+          boxes[a][b]->addCell(cell);
+          clueCells[row][col] = new NumberPanel2D(boxes[a][b], row, col, Board::BLANK_CELL);
+          clueCells[row][col]->hide();
         }
       }
     }
   }
-  // Boxes made under a board already on screen are shown here rather than at
-  // the layout's next turn of the event loop.
-  if (isVisible()) {
-    for (auto& line : boxes)
-      for (Board3x3* box : line) box->show();
-  }
 }
 
 void Board9x9::refreshBoxedCells(std::shared_ptr<Board> newBoard, int level) {
+  // Out of play while the cells change: a cell that comes up under the
+  // pointer is entered then, and must not tint lines of a board half set.
+  game_in_progress = false;
   difficulty = level;
-  for (auto& line : boxes) {
-    for (Board3x3*& box : line) {
-      layout->removeWidget(box);
-      box->hide();
-      box->deleteLater();
-      box = nullptr;
-    }
-  }
+  for (auto& line : boxes)
+    for (Board3x3* box : line) box->difficulty = level;
+  // Only the cells that change are drawn again; the frame and the boxes stay.
   setupBoxedCells(std::move(newBoard));
-  layout->activate();
-  update();
   game_in_progress = true;
 }
 
@@ -171,6 +181,8 @@ void Board9x9::updateGameStatus(ChoicePanel2D& cell) {
   TimerLabel* timer = ControlPanel::timer;
   if (timer) timer->stopTimer();
   game_in_progress = false;
+  // The placed digit shows under the box while it is open.
+  cell.repaint();
   MessageDialog(Game::getShell(), 0)
       .open(timer ? timer->getTextTimePrint() : QString(), QString(), difficulty);
 

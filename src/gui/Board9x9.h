@@ -9,6 +9,7 @@
 
 class Board;
 class Board3x3;
+class NumberPanel2D;
 class QGridLayout;
 
 // The board view: nine boxes of cells, the rules of play and the end of a game.
@@ -22,11 +23,12 @@ class Board9x9 : public QWidget, public ChoicePanel2D::MouseListener {
 
   Board9x9(QWidget* parent, std::shared_ptr<Board> board, int level);
 
-  // Shows a new game: new boxes and cells for the board and level.
+  // Shows a new game: the cells set to the board and level.
   virtual void refreshBoxedCells(std::shared_ptr<Board> board, int level);
   virtual bool isGameInProgress() const;
 
-  // The cell at a board position: a ChoicePanel2D or a NumberPanel2D.
+  // The cell shown at a board position: a ChoicePanel2D for a blank, a
+  // NumberPanel2D for a given.
   QWidget* cell(int row, int col) const { return cells[row][col]; }
   Board3x3* box(int row, int col) const { return boxes[row][col]; }
   int level() const { return difficulty; }
@@ -47,6 +49,9 @@ class Board9x9 : public QWidget, public ChoicePanel2D::MouseListener {
   virtual void highlightContext(const QColor& color, int row, int col);
 
  private:
+  // The boxes, and in them a candidate and a clue cell for every place.
+  void makeBoxedCells();
+
   // Mouse buttons by their usual numbers.
   static constexpr int LEFT_BUTTON = 1;
   static constexpr int MIDDLE_BUTTON = 2;
@@ -54,6 +59,8 @@ class Board9x9 : public QWidget, public ChoicePanel2D::MouseListener {
   static int buttonNumber(Qt::MouseButton button);
 
   std::array<std::array<QWidget*, 9>, 9> cells{};
+  std::array<std::array<ChoicePanel2D*, 9>, 9> candidateCells{};
+  std::array<std::array<NumberPanel2D*, 9>, 9> clueCells{};
   std::array<std::array<Board3x3*, 3>, 3> boxes{};
   std::shared_ptr<Board> board;
   int difficulty;

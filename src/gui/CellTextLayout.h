@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <QTextLayout>
+#include <memory>
 
 class QPainter;
 
@@ -14,7 +15,10 @@ class CellTextLayout {
   CellTextLayout(const CellTextLayout&) = delete;
   CellTextLayout& operator=(const CellTextLayout&) = delete;
 
-  void setText(const QString& text);
+  // The layout of `text` in `font` that every cell drawing it shares: laid
+  // out when the first of them asks, gone with the last.
+  static std::shared_ptr<const CellTextLayout> shared(const QString& text, const QFont& font);
+
   QString text() const { return layout.text(); }
 
   // Bounds in whole pixels: the advance of the text and the line height.
@@ -24,8 +28,6 @@ class CellTextLayout {
   void draw(QPainter& painter, int x, int y) const;
 
  private:
-  void layOut();
-
   QTextLayout layout;
   int boundsWidth = 0;
   int boundsHeight = 0;

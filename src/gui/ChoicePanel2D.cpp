@@ -9,7 +9,7 @@
 #include <QPalette>
 #include <QPixmap>
 
-#include "gui/Board3x3.h"
+#include "gui/CellLook.h"
 #include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 
@@ -23,32 +23,54 @@ ChoicePanel2D::ChoicePanel2D(QWidget* parent, int row, int col, const std::array
       options(choices),
       row_(row),
       col_(col),
-      font(Constants::choice_font()),
-      choiceFont(Constants::cell_large_font()),
       default_text_color(Constants::choice_text_inactive) {
-  if (const auto* box = qobject_cast<const Board3x3*>(parent);
-      box && box->difficulty == Constants::GAME_FIENDISH) {
-    font = Constants::getFont(10, Constants::NORMAL, QStringLiteral("Japanese"));
-    choiceFont = Constants::getFont(42, Constants::NORMAL, QStringLiteral("Japanese"));
-  }
-
-  for (std::size_t i = 0; i < choices.size(); ++i) {
-    choice[i] = std::make_unique<CellTextLayout>(QString::number(choices[i]), font);
-    if (choices[i] == 8) {
-      sw_s = choice[i]->width() / 2;
-      sh_s = choice[i]->height() / 2;
-    }
-  }
-  currentChoice = std::make_unique<CellTextLayout>(QStringLiteral("0"), choiceFont);
-  sw = currentChoice->width();
-  sh = currentChoice->height();
-  currentChoice->setText(QString());
-
+  takeTexts(choices);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   fillBackground(*this, Constants::choice_cell_background);
 
   // Without a readable cursor image the cell keeps the default pointer.
   if (const QPixmap cursor(CURSOR_FILE); !cursor.isNull()) setCursor(QCursor(cursor, 0, 0));
+}
+
+bool ChoicePanel2D::takeTexts(const std::array<int, 9>& choices) {
+  const int level = CellLook::levelOf(*this);
+  QFont small = CellLook::smallFont(level);
+  QFont large = CellLook::largeFont(level);
+  if (choice[0] && choices == laidOut && small == font && large == choiceFont) return false;
+
+  laidOut = choices;
+  font = std::move(small);
+  choiceFont = std::move(large);
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    choice[i] = CellTextLayout::shared(QString::number(choices[i]), font);
+  currentChoice.reset();
+  for (const auto& layout : choice) {
+    if (layout->text() == QLatin1String("8")) {
+      sw_s = layout->width() / 2;
+      sh_s = layout->height() / 2;
+    }
+  }
+  const auto zero = CellTextLayout::shared(QStringLiteral("0"), choiceFont);
+  sw = zero->width();
+  sh = zero->height();
+  return true;
+}
+
+void ChoicePanel2D::startOver(const std::array<int, 9>& choices) {
+  // A cell that already looks fresh is not drawn again.
+  const bool fresh = options == choices && !hover && cellActive == 9 && !solved_ && !cell_error &&
+                     value == -1 && clickCount == 0 && default_text_color == Constants::choice_text_inactive;
+  const bool texts = takeTexts(choices);
+  options = choices;
+  hover.reset();
+  cellActive = 9;
+  solved_ = false;
+  cell_error = false;
+  value = -1;
+  resetClicks();
+  if (palette().color(QPalette::Window) != Constants::choice_cell_background)
+    fillBackground(*this, Constants::choice_cell_background);
+  if (!fresh || texts) update();
 }
 
 void ChoicePanel2D::resetClicks() {
@@ -79,7 +101,7 @@ QPoint ChoicePanel2D::candidatePosition(int i, int j, int w, int h, int sw_s, in
 }
 
 QPixmap ChoicePanel2D::loadImage() const {
-  return QPixmap(QStringLiteral("images/tumble-marble/") + QString::number(value) + QStringLiteral(".jpg"));
+  return QPixmap(CellLook::picturePath(QString::number(value)));
 }
 
 void ChoicePanel2D::drawCharacters(QPainter& painter, const QString& text, const QFont& font, const QColor&,
@@ -96,15 +118,14 @@ void ChoicePanel2D::drawCharacters(QPainter& painter, const QString& text, const
 
 void ChoicePanel2D::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  if (w == 0) w = width();
-  if (h == 0) h = height();
+  CellLook::beginPaint(painter, *this, w, h);
   if (clickCount >= 1) default_text_color = Constants::choice_text_active;
 
   if (solved_ || cell_error) {
     painter.setPen(cell_error ? refused_color : placed_color);
-    currentChoice->setText(QString::number(value));
+    const QString text = QString::number(value);
+    if (!currentChoice || currentChoice->text() != text)
+      currentChoice = CellTextLayout::shared(text, choiceFont);
     currentChoice->draw(painter, (w - sw) / 2, (h - sh) / 2);
   } else {
     for (int i = 0; i < 3; ++i) {

@@ -47,6 +47,10 @@ class ChoicePanel2D : public QWidget {
 
   void setMouseListener(MouseListener* listener) { this->listener = listener; }
 
+  // Back to the look and state of a cell just made in its box for a new game:
+  // every candidate in `choices` present, no value, no clicks, no outline, no tint.
+  void startOver(const std::array<int, 9>& choices);
+
   // The candidate 1..9 whose zone holds p.
   int getCurrentChoice(const QPoint& p) const;
   // The 21 x 21 zone of p; it also becomes the outlined zone.
@@ -110,6 +114,10 @@ class ChoicePanel2D : public QWidget {
 
  private:
   static int zone(int coordinate);
+  // The fonts of the box's level, the candidates `choices` laid out in them,
+  // and sw_s, sh_s measured on the candidate "8" and sw, sh on the value text
+  // "0"; false when the cell has them already.
+  bool takeTexts(const std::array<int, 9>& choices);
 
   int row_;
   int col_;
@@ -122,8 +130,11 @@ class ChoicePanel2D : public QWidget {
   int h = 0;
   QFont font;
   QFont choiceFont;
-  std::array<std::unique_ptr<CellTextLayout>, 9> choice;
-  std::unique_ptr<CellTextLayout> currentChoice;
+  std::array<std::shared_ptr<const CellTextLayout>, 9> choice;
+  // The candidates that `choice` holds.
+  std::array<int, 9> laidOut{};
+  // The value shown, laid out when first drawn.
+  std::shared_ptr<const CellTextLayout> currentChoice;
   QColor default_text_color;
   MouseListener* listener = nullptr;
 };

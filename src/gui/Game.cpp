@@ -23,7 +23,6 @@
 
 namespace {
 constexpr int WINDOW_MARGIN = 2;
-const QString FIENDISH_FAMILY = QStringLiteral("Japanese");
 const QString FIENDISH_FONT_FILE = QStringLiteral("fonts/Japanese.ttf");
 
 QGridLayout* windowGrid(QWidget* window) {
@@ -59,8 +58,8 @@ void Game::loadFonts() {
   if (id < 0) return;
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
   // The file's family has its own name; the cells ask for "Japanese".
-  if (!families.isEmpty() && !families.contains(FIENDISH_FAMILY)) {
-    QFont::insertSubstitution(FIENDISH_FAMILY, families.first());
+  if (!families.isEmpty() && !families.contains(Constants::fiendish_family)) {
+    QFont::insertSubstitution(Constants::fiendish_family, families.first());
   }
 }
 

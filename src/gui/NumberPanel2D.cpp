@@ -3,39 +3,51 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "gui/Board3x3.h"
+#include "gui/CellLook.h"
 #include "gui/util/Background.h"
 #include "gui/util/Constants.h"
 
 NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, const QString& value)
-    : QWidget(parent), row_(row), col_(col), value_(value), font(Constants::cell_large_font()) {
-  if (const auto* box = qobject_cast<const Board3x3*>(parent);
-      box && box->difficulty == Constants::GAME_FIENDISH)
-    font = Constants::getFont(42, Constants::NORMAL, QStringLiteral("Japanese"));
-
+    : QWidget(parent),
+      row_(row),
+      col_(col),
+      value_(value),
+      font(CellLook::largeFont(CellLook::levelOf(*this))) {
   fillBackground(*this, Constants::cell_background, Constants::cell_foreground);
 
-  text = std::make_unique<CellTextLayout>(value_, font);
+  text = CellTextLayout::shared(value_, font);
   sw = text->width();
   sh = text->height();
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void NumberPanel2D::setValue(const QString& value) {
+  QFont levelFont = CellLook::largeFont(CellLook::levelOf(*this));
+  // Only a cell whose look changes is drawn again.
+  const bool same = value == value_ && levelFont == font && !image;
+  value_ = value;
+  font = std::move(levelFont);
+  text = CellTextLayout::shared(value_, font);
+  sw = text->width();
+  sh = text->height();
+  image.reset();
+  if (palette().color(QPalette::Window) != Constants::cell_background)
+    fillBackground(*this, Constants::cell_background, Constants::cell_foreground);
+  if (!same) update();
 }
 
 NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, int value)
     : NumberPanel2D(parent, row, col, QString::number(value)) {}
 
 void NumberPanel2D::loadImage() {
-  QPixmap picture(QStringLiteral("images/tumble-marble/") + value_ + QStringLiteral(".jpg"));
+  QPixmap picture(CellLook::picturePath(value_));
   if (!picture.isNull()) image = std::move(picture);
   update();
 }
 
 void NumberPanel2D::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  if (w == 0) w = width();
-  if (h == 0) h = height();
+  CellLook::beginPaint(painter, *this, w, h);
   if (image) {
     painter.drawPixmap(0, 0, *image);
     return;

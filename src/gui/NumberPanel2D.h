@@ -21,6 +21,10 @@ class NumberPanel2D : public QWidget {
   NumberPanel2D(QWidget* parent, int row, int col, const QString& value);
   NumberPanel2D(QWidget* parent, int row, int col, int value);
 
+  // Shows `value` as a clue cell just made in its box for a new game would:
+  // in the box's level font, untinted, without a picture.
+  void setValue(const QString& value);
+
   // Shows the picture "images/tumble-marble/<value>.jpg" instead of the digit.
   void loadImage();
 
@@ -49,5 +53,5 @@ class NumberPanel2D : public QWidget {
   int h = 0;
   std::optional<QPixmap> image;
   QFont font;
-  std::unique_ptr<CellTextLayout> text;
+  std::shared_ptr<const CellTextLayout> text;
 };

@@ -45,9 +45,14 @@ void SplashDialog::open(const QString&) {
     splash.move(Game::centredOnScreen(screen->geometry().size(), splash.size()));
   }
   splash.show();
-  // A local loop keeps the splash painted while it waits.
+  // A local loop keeps the splash painted while it waits, on a precise timer:
+  // a coarse one may end the wait some 5 % early or late.
   QEventLoop wait;
-  QTimer::singleShot(SHOW_MS, &wait, &QEventLoop::quit);
+  QTimer closer(&splash);
+  closer.setSingleShot(true);
+  closer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&closer, &QTimer::timeout, &wait, &QEventLoop::quit);
+  closer.start(SHOW_MS);
   wait.exec(QEventLoop::ExcludeUserInputEvents);
   splash.close();
 }

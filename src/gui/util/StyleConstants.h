@@ -51,6 +51,9 @@ class StyleConstants {
   static constexpr int BOLD = 1;
   static constexpr int ITALIC = 2;
 
+  // The family of the Fiendish cells' fonts, which the font file loaded at start-up provides.
+  static inline const QString fiendish_family = QStringLiteral("Japanese");
+
   // The shared fonts, all bold Arial.
   static const QFont& cell_large_font();
   static const QFont& choice_font();

@@ -355,6 +355,10 @@ TEST_F(WindowTest, AButtonShowsItsPictureOrItsNameAndOnlyThePictureChangesUnderT
     }
     const Game::MainWindow w = Game::openMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+    // On X the window is mapped at its first size and packed after; under load
+    // the server's report of the first size can still be on its way.
+    (void)QTest::qWaitFor(
+        [&] { return w.shell->size() == w.shell->sizeHint().expandedTo(w.shell->minimumSizeHint()); }, 2000);
     QToolBar* bar = w.game->ctrlPanel->toolbar;
     QAction* item = nullptr;
     QList<QRect> buttons;

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "gui/CellTextLayout.h"
 #include "gui/ChoicePanel2D.h"
 
 class Board;
@@ -32,6 +33,8 @@ class Board9x9 : public QWidget, public ChoicePanel2D::MouseListener {
   QWidget* cell(int row, int col) const { return cells[row][col]; }
   Board3x3* box(int row, int col) const { return boxes[row][col]; }
   int level() const { return difficulty; }
+  // The text layouts that the board's cells share.
+  CellTextLayout::Shelf& cellTexts() { return texts; }
 
   void mouseDown(ChoicePanel2D& cell, const QMouseEvent& event) override;
   void mouseDoubleClick(ChoicePanel2D& cell, const QMouseEvent& event) override;
@@ -62,6 +65,7 @@ class Board9x9 : public QWidget, public ChoicePanel2D::MouseListener {
   std::array<std::array<ChoicePanel2D*, 9>, 9> candidateCells{};
   std::array<std::array<NumberPanel2D*, 9>, 9> clueCells{};
   std::array<std::array<Board3x3*, 3>, 3> boxes{};
+  CellTextLayout::Shelf texts;
   std::shared_ptr<Board> board;
   int difficulty;
   QGridLayout* layout = nullptr;

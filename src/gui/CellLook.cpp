@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "gui/Board3x3.h"
+#include "gui/Board9x9.h"
 #include "gui/util/Constants.h"
 
 int CellLook::levelOf(const QWidget& cell) {
@@ -21,6 +22,14 @@ QFont CellLook::largeFont(int level) {
   if (level == Constants::GAME_FIENDISH)
     return Constants::getFont(42, Constants::NORMAL, Constants::fiendish_family);
   return Constants::cell_large_font();
+}
+
+std::shared_ptr<const CellTextLayout> CellLook::textLayout(const QWidget& cell, const QString& text,
+                                                           const QFont& font) {
+  QWidget* box = cell.parentWidget();
+  if (auto* board = qobject_cast<Board9x9*>(box ? box->parentWidget() : nullptr))
+    return board->cellTexts().get(text, font);
+  return std::make_shared<const CellTextLayout>(text, font);
 }
 
 QString CellLook::picturePath(const QString& value) {

@@ -2,6 +2,9 @@
 
 #include <QFont>
 #include <QString>
+#include <memory>
+
+#include "gui/CellTextLayout.h"
 
 class QPainter;
 class QWidget;
@@ -17,6 +20,10 @@ class CellLook {
   // The candidates' font, and the large font of placed values and clues.
   static QFont smallFont(int level);
   static QFont largeFont(int level);
+  // `text` laid out in `font`, shared with the other cells of the board that
+  // holds `cell`; laid out for `cell` alone outside a board.
+  static std::shared_ptr<const CellTextLayout> textLayout(const QWidget& cell, const QString& text,
+                                                          const QFont& font);
   // The picture file shown in place of the digit `value`.
   static QString picturePath(const QString& value);
   // Antialiases the painter, and takes the cell's drawing size at its first paint only.

@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QString>
 #include <QTextLayout>
+#include <map>
 #include <memory>
+#include <utility>
 
 class QPainter;
 
@@ -15,9 +17,16 @@ class CellTextLayout {
   CellTextLayout(const CellTextLayout&) = delete;
   CellTextLayout& operator=(const CellTextLayout&) = delete;
 
-  // The layout of `text` in `font` that every cell drawing it shares: laid
-  // out when the first of them asks, gone with the last.
-  static std::shared_ptr<const CellTextLayout> shared(const QString& text, const QFont& font);
+  // The layouts that the cells of one board share: each text in each font is
+  // laid out once, when the first cell asks. A board has a few fonts and ten
+  // texts, so every layout is kept while the board lives.
+  class Shelf {
+   public:
+    std::shared_ptr<const CellTextLayout> get(const QString& text, const QFont& font);
+
+   private:
+    std::map<std::pair<QFont, QString>, std::shared_ptr<const CellTextLayout>> layouts;
+  };
 
   QString text() const { return layout.text(); }
 

@@ -42,7 +42,7 @@ bool ChoicePanel2D::takeTexts(const std::array<int, 9>& choices) {
   font = std::move(small);
   choiceFont = std::move(large);
   for (std::size_t i = 0; i < choices.size(); ++i)
-    choice[i] = CellTextLayout::shared(QString::number(choices[i]), font);
+    choice[i] = CellLook::textLayout(*this, QString::number(choices[i]), font);
   currentChoice.reset();
   for (const auto& layout : choice) {
     if (layout->text() == QLatin1String("8")) {
@@ -50,7 +50,7 @@ bool ChoicePanel2D::takeTexts(const std::array<int, 9>& choices) {
       sh_s = layout->height() / 2;
     }
   }
-  const auto zero = CellTextLayout::shared(QStringLiteral("0"), choiceFont);
+  const auto zero = CellLook::textLayout(*this, QStringLiteral("0"), choiceFont);
   sw = zero->width();
   sh = zero->height();
   return true;
@@ -125,7 +125,7 @@ void ChoicePanel2D::paintEvent(QPaintEvent*) {
     painter.setPen(cell_error ? refused_color : placed_color);
     const QString text = QString::number(value);
     if (!currentChoice || currentChoice->text() != text)
-      currentChoice = CellTextLayout::shared(text, choiceFont);
+      currentChoice = CellLook::textLayout(*this, text, choiceFont);
     currentChoice->draw(painter, (w - sw) / 2, (h - sh) / 2);
   } else {
     for (int i = 0; i < 3; ++i) {

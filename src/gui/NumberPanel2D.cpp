@@ -15,7 +15,7 @@ NumberPanel2D::NumberPanel2D(QWidget* parent, int row, int col, const QString& v
       font(CellLook::largeFont(CellLook::levelOf(*this))) {
   fillBackground(*this, Constants::cell_background, Constants::cell_foreground);
 
-  text = CellTextLayout::shared(value_, font);
+  text = CellLook::textLayout(*this, value_, font);
   sw = text->width();
   sh = text->height();
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -27,7 +27,7 @@ void NumberPanel2D::setValue(const QString& value) {
   const bool same = value == value_ && levelFont == font && !image;
   value_ = value;
   font = std::move(levelFont);
-  text = CellTextLayout::shared(value_, font);
+  text = CellLook::textLayout(*this, value_, font);
   sw = text->width();
   sh = text->height();
   image.reset();

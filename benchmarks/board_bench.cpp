@@ -177,6 +177,11 @@ void postNewGameClick(Game& game, int level) {
 
 constexpr int kQuietMs = 60;
 
+void reportPaints(benchmark::State& state, long boardPaints, long barPaints) {
+  state.counters["board_paints_per_game"] = static_cast<double>(boardPaints) / state.iterations();
+  state.counters["bar_paints_per_game"] = static_cast<double>(barPaints) / state.iterations();
+}
+
 // A click on the bar's button for a new game of `level` during a game, and
 // "Yes" on the quit prompt; the watch starts at the answer. False when no
 // prompt came up.
@@ -257,8 +262,7 @@ void BM_ClickToBoard(benchmark::State& state) {
     boardPaints += watch.boardPaints;
     barPaints += watch.barPaints;
   }
-  state.counters["board_paints_per_game"] = static_cast<double>(boardPaints) / state.iterations();
-  state.counters["bar_paints_per_game"] = static_cast<double>(barPaints) / state.iterations();
+  reportPaints(state, boardPaints, barPaints);
 }
 BENCHMARK(BM_ClickToBoard)
     ->Arg(Constants::GAME_EASY)
@@ -283,8 +287,7 @@ void BM_YesToBoard(benchmark::State& state) {
     boardPaints += watch.boardPaints;
     barPaints += watch.barPaints;
   }
-  state.counters["board_paints_per_game"] = static_cast<double>(boardPaints) / state.iterations();
-  state.counters["bar_paints_per_game"] = static_cast<double>(barPaints) / state.iterations();
+  reportPaints(state, boardPaints, barPaints);
 }
 BENCHMARK(BM_YesToBoard)
     ->Arg(Constants::GAME_EASY)

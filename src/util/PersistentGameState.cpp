@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include "util/SafeFile.h"
 #include "util/Trace.h"
 
 namespace {
@@ -28,11 +29,6 @@ bool readInt(QFile& file, std::int32_t& into) {
   return true;
 }
 
-bool writeInt(QFile& file, std::int32_t value) {
-  char bytes[4];
-  qToBigEndian(value, bytes);
-  return file.write(bytes, 4) == 4;
-}
 }  // namespace
 
 PersistentGameState& PersistentGameState::getInstance() {
@@ -76,15 +72,14 @@ void PersistentGameState::initialize(const QString& base) {
 void PersistentGameState::persist(const QString& base) const {
   for (int level = 0; level < LEVELS; ++level) {
     const QString name = fileOf(base, level);
-    QFile file(name);
-    // ReadWrite keeps whatever an existing file holds past the two integers.
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadWrite)) {
-      trace::failure("level state " + name.toStdString(), "cannot be written: " + file.errorString());
-      continue;
-    }
-    if (!writeInt(file, diffIndex[level]) || !file.seek(4) || !writeInt(file, puzzleCount[level])) {
-      trace::failure("level state " + name.toStdString(), "write failed: " + file.errorString());
-    }
+    QByteArray bytes(8, '\0');
+    qToBigEndian(diffIndex[level], bytes.data());
+    qToBigEndian(puzzleCount[level], bytes.data() + 4);
+    // Whatever an existing file holds past the two integers stays. A link is
+    // replaced by a file of its own, with nothing taken over from its target.
+    if (const std::optional<QString> failure =
+            safefile::replace(name, bytes, safefile::Access::Shared, bytes.size()))
+      trace::failure("level state " + name.toStdString(), "cannot be written: " + *failure);
   }
 }
 

@@ -10,12 +10,12 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "gui/util/Constants.h"
+#include "util/CoreConstants.h"
 #include "util/ResourceLoader.h"
 
 namespace {
 
-const QString kFile = Constants::gameStore + Constants::passwdFile;
+const QString kFile = CoreConstants::gameStore + CoreConstants::passwdFile;
 
 bool oneLine(const QString& text) {
   return !text.contains(QChar('\n')) && !text.contains(QChar('\r'));
@@ -41,7 +41,7 @@ void checkWrittenFile() {
   const QByteArray written = fuzz::read(kFile);
   FUZZ_CHECK(written.endsWith('\n') && written.count('\n') == 1 && !written.contains('\r'),
              QString::fromLatin1(written.toHex()));
-  FUZZ_CHECK(written.startsWith(Constants::defaultUserMarker.toLatin1()));
+  FUZZ_CHECK(written.startsWith(CoreConstants::defaultUserMarker.toLatin1()));
 }
 
 }  // namespace
@@ -67,17 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
 
     FUZZ_CHECK(oneLine(user) && oneLine(password), user);
-    FUZZ_CHECK(!user.contains(Constants::passwdSeparator), user);
+    FUZZ_CHECK(!user.contains(CoreConstants::passwdSeparator), user);
     if (!user.isEmpty() || !password.isEmpty()) {
       FUZZ_CHECK(passwords.contains(user), user);
-      FUZZ_CHECK(text.contains(Constants::defaultUserMarker + user + Constants::passwdSeparator + password),
-                 user);
+      FUZZ_CHECK(
+          text.contains(CoreConstants::defaultUserMarker + user + CoreConstants::passwdSeparator + password),
+          user);
     }
-    FUZZ_CHECK(passwords.size() <= text.count(Constants::passwdSeparator));
+    FUZZ_CHECK(passwords.size() <= text.count(CoreConstants::passwdSeparator));
     for (auto it = passwords.cbegin(); it != passwords.cend(); ++it) {
       FUZZ_CHECK(oneLine(it.key()) && oneLine(it.value()), it.key());
-      FUZZ_CHECK(!it.key().contains(Constants::passwdSeparator), it.key());
-      FUZZ_CHECK(text.contains(it.key() + Constants::passwdSeparator + it.value()), it.key());
+      FUZZ_CHECK(!it.key().contains(CoreConstants::passwdSeparator), it.key());
+      FUZZ_CHECK(text.contains(it.key() + CoreConstants::passwdSeparator + it.value()), it.key());
     }
 
     // What the challenge dialog does after a download with the pre-filled
@@ -109,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ResourceLoader reread;
     QString name = typed;
     name.remove(QChar('\r')).remove(QChar('\n'));
-    const QString line = reread.getUser() + Constants::passwdSeparator + reread.getPassword();
-    FUZZ_CHECK(line == name + Constants::passwdSeparator + storedValue(typed, before), line);
+    const QString line = reread.getUser() + CoreConstants::passwdSeparator + reread.getPassword();
+    FUZZ_CHECK(line == name + CoreConstants::passwdSeparator + storedValue(typed, before), line);
   }
   return 0;
 }

@@ -24,8 +24,8 @@
 #include <thread>
 
 #include "FuzzSupport.h"
-#include "gui/util/Constants.h"
 #include "util/CommsHash.h"
+#include "util/CoreConstants.h"
 #include "util/FileDownload.h"
 #include "util/ResourceLoader.h"
 
@@ -120,7 +120,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Read once, at the first use of the site: it must be set before that.
   const std::string site = "http://127.0.0.1:" + std::to_string(server()->port);
   setenv("PIPWICK_SITE", site.c_str(), 1);
-  if (!Constants::gameDownloadURL().startsWith(QString::fromStdString(site))) fuzz::fail("site not taken");
+  if (!CoreConstants::gameDownloadURL().startsWith(QString::fromStdString(site)))
+    fuzz::fail("site not taken");
   FileDownload::setTimeouts(std::chrono::seconds(2), std::chrono::seconds(5));
   return 0;
 }
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString fileUser = QStringLiteral("earlier@example.com");
   const QString fileDigest = ResourceLoader::passwordDigest(QStringLiteral("earlier"));
   if (!withAccount)
-    fuzz::write(Constants::gameStore + Constants::passwdFile,
+    fuzz::write(CoreConstants::gameStore + CoreConstants::passwdFile,
                 ("*" + fileUser + ":" + fileDigest + "\n").toUtf8());
   ResourceLoader loader;
   loader.restoreUploadState({false, 7});
@@ -180,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(e.asked, "no request reached the server");
     FUZZ_CHECK(param(e.query, "uniqueid") == sentUser.toStdString(), sentUser);
     FUZZ_CHECK(param(e.query, "game_level") == std::to_string(level));
-    FUZZ_CHECK(param(e.query, "passwd") == CommsHash::run(login, Constants::hkey()).toStdString(), login);
+    FUZZ_CHECK(param(e.query, "passwd") == CommsHash::run(login, CoreConstants::hkey()).toStdString(), login);
   }
 
   bool game = false;
@@ -233,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(param(e.query, "score") == std::to_string(score));
     FUZZ_CHECK(param(e.query, "gameid") == std::to_string(loader.getCurrentGame()));
     const QString stamped = loader.getUser() + "|" + QString::number(level) + "|" + QString::number(score);
-    FUZZ_CHECK(param(e.query, "ts") == CommsHash::run(stamped, Constants::hkey()).toStdString(), stamped);
+    FUZZ_CHECK(param(e.query, "ts") == CommsHash::run(stamped, CoreConstants::hkey()).toStdString(), stamped);
   }
   return 0;
 }

@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "gui/util/Constants.h"
+#include "util/CoreConstants.h"
 #include "util/PersistentGameState.h"
 
 namespace {
@@ -44,7 +44,7 @@ QByteArray bigEndian(qint32 index, qint32 count) {
 }
 
 QString fileOf(int level) {
-  return Constants::gameStateBase + QString::number(level);
+  return CoreConstants::gameStateBase + QString::number(level);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   PersistentGameState state;
-  state.initialize(Constants::gameStateBase);
+  state.initialize(CoreConstants::gameStateBase);
   for (int level = 0; level < 4; ++level) {
     FUZZ_CHECK(state.getDifficultyIndex(level) == levels[level].index, QString::number(level));
     FUZZ_CHECK(state.getPuzzleCount(level) == levels[level].count, QString::number(level));
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  state.persist(Constants::gameStateBase);
+  state.persist(CoreConstants::gameStateBase);
   for (int level = 0; level < 4; ++level) {
     const Level& l = levels[level];
     const QString name = fileOf(level);
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   PersistentGameState reread;
-  reread.initialize(Constants::gameStateBase);
+  reread.initialize(CoreConstants::gameStateBase);
   for (int level = 0; level < 4; ++level) {
     const bool folder = levels[level].kind == Kind::Folder;
     FUZZ_CHECK(reread.getDifficultyIndex(level) == (folder ? 0 : levels[level].index),

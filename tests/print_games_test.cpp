@@ -367,7 +367,10 @@ TEST_F(PrintGames, PreviewWindowPagesWithinTheSheetAndCancelCloses) {
 }
 
 TEST_F(PrintGames, PrintWithoutAPrinterJustCloses) {
-  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a default printer is installed";
+  // The test main keeps the machine's printers out of reach; were one offered
+  // after all, "Print" would go to it, so the test stops short of pressing it.
+  ASSERT_TRUE(QPrinterInfo::availablePrinters().isEmpty()) << "the tests see a printer";
+  ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << "the tests see a default printer";
   install(Constants::GAME_EASY, solutions(0, 10), 0, 10);
   DialogDriver::onNextModal(DialogDriver::clicking("Print"));
   GamePrintDialog::open(Constants::GAME_EASY);

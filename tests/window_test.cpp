@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <functional>
 
 #include "gui/Board9x9.h"
 #include "gui/ControlPanel.h"
@@ -36,6 +37,48 @@ QString boardText(const Board& board) {
     for (int c = 0; c < 9; ++c) text += board.strAt(r, c);
   }
   return text;
+}
+
+// A solid picture at the size of the shipped ones.
+void writePicture(const QString& file, QColor colour, QSize size = {100, 56}) {
+  QDir().mkpath("images/buttons");
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(colour);
+  ASSERT_TRUE(picture.save("images/buttons/" + file));
+}
+
+// What the window shows of `widget`.
+QImage shownOf(QWidget& shell, QWidget& widget) {
+  return shell.grab(QRect(widget.mapTo(&shell, QPoint(0, 0)), widget.size())).toImage();
+}
+
+// How many pixels of `image` are of each colour; the rest is everything else.
+struct Colours {
+  int white = 0, red = 0, green = 0, rest = 0;
+};
+Colours coloursOf(const QImage& image) {
+  Colours count;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c == Qt::white)
+        ++count.white;
+      else if (c == Qt::red)
+        ++count.red;
+      else if (c == Qt::green)
+        ++count.green;
+      else
+        ++count.rest;
+    }
+  }
+  return count;
+}
+
+// Puts the pointer on `widget`, through the platform, and waits until the
+// widgets know where it is.
+void pointAt(QWidget& widget, QWidget& watched, bool over) {
+  QTest::mouseMove(&widget, widget.rect().center());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watched.underMouse() == over; }, 2000));
 }
 
 class WindowTest : public InTempDir {
@@ -155,6 +198,66 @@ TEST_F(WindowTest, DraggingTheBarMovesTheWindowWithThePointer) {
   EXPECT_EQ(shell().pos(), dropped);
 }
 
+TEST_F(WindowTest, AButtonIsADragHandleOnceThePointerGoesTheDragDistance) {
+  struct Case {
+    QString tooltip;
+    std::function<bool(const Game::MainWindow&, const UrlCatcher&)> ran;
+  };
+  const Case cases[] = {
+      {"Exit", [](const Game::MainWindow& w, const UrlCatcher&) { return !w.shell->isVisible(); }},
+      {"Help. (Launches a browser window)",
+       [](const Game::MainWindow&, const UrlCatcher& catcher) { return !catcher.urls.isEmpty(); }},
+      {"New Game, Difficulty: Easy",
+       [](const Game::MainWindow&, const UrlCatcher&) {
+         return ControlPanel::timer->findChild<QTimer*>()->isActive();
+       }},
+  };
+  records::writePack(0, {puzzleA(), puzzleB()});
+  const int distance = QApplication::startDragDistance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tooltip.toStdString());
+    for (const bool drag : {true, false}) {
+      SCOPED_TRACE(drag ? "dragged" : "clicked");
+      records::writeState(0, 0, 2);
+      UrlCatcher catcher;
+      const Game::MainWindow w = Game::openMainWindow();
+      QToolBar* bar = w.game->ctrlPanel->toolbar;
+      QWidget* button = nullptr;
+      for (QAction* a : bar->actions()) {
+        if (a->toolTip() == c.tooltip) button = bar->widgetForAction(a);
+      }
+      ASSERT_NE(button, nullptr);
+      const QPoint grab(20, 15);
+      const QPoint start = w.shell->pos();
+
+      QTest::mousePress(button, Qt::LeftButton, {}, grab);
+      // Short of the drag distance the window stays.
+      QTest::mouseMove(button, grab + QPoint(distance - 1, 0));
+      EXPECT_EQ(w.shell->pos(), start);
+      if (!drag) {
+        DialogDriver::expectNoModal(
+            [&] { QTest::mouseRelease(button, Qt::LeftButton, {}, grab + QPoint(distance - 1, 0)); });
+        EXPECT_EQ(w.shell->pos(), start);
+        EXPECT_TRUE(c.ran(w, catcher));
+        continue;
+      }
+      QTest::mouseMove(button, grab + QPoint(30, 20));
+      EXPECT_EQ(w.shell->pos(), start + QPoint(30, 20));
+      // The button moved with the window, as the grabbed point did.
+      QTest::mouseMove(button, grab + QPoint(-5, 4));
+      EXPECT_EQ(w.shell->pos(), start + QPoint(25, 24));
+      DialogDriver::expectNoModal(
+          [&] { QTest::mouseRelease(button, Qt::LeftButton, {}, grab + QPoint(-5, 4)); });
+      EXPECT_EQ(w.shell->pos(), start + QPoint(25, 24));
+      EXPECT_FALSE(c.ran(w, catcher));
+      EXPECT_FALSE(qobject_cast<QToolButton*>(button)->isDown());
+      // The next click is a click again.
+      DialogDriver::expectNoModal([&] { QTest::mouseClick(button, Qt::LeftButton, {}, grab); });
+      EXPECT_TRUE(c.ran(w, catcher));
+    }
+  }
+}
+
 TEST_F(WindowTest, ButtonsFollowTheInstalledPacks) {
   struct Case {
     QList<int> packs;
@@ -181,7 +284,6 @@ TEST_F(WindowTest, ButtonsFollowTheInstalledPacks) {
     for (QAction* a : w.game->ctrlPanel->toolbar->actions()) {
       tooltips << a->toolTip();
       data << a->data().toString();
-      EXPECT_TRUE(a->text().isEmpty());
     }
     EXPECT_EQ(tooltips, c.tooltips);
     EXPECT_EQ(data, c.data);
@@ -205,9 +307,98 @@ TEST_F(WindowTest, ButtonsShowTheirImageAndTheHotImageUnderThePointer) {
   auto* exitButton = qobject_cast<QToolButton*>(toolbar()->widgetForAction(action("Exit")));
   ASSERT_NE(exitButton, nullptr);
   EXPECT_TRUE(exitButton->autoRaise());
-  // A missing picture leaves the button without it, but the button is there.
-  EXPECT_TRUE(action("Play a Challenge game")->icon().isNull());
+  // A missing picture leaves the button there, with its name in the picture's
+  // place; a button with its picture has no text.
+  EXPECT_EQ(action("Play a Challenge game")->text(), "Challenge");
+  EXPECT_EQ(action("Play a Challenge game")->icon().actualSize(QSize(40, 30)), QSize(40, 30));
   EXPECT_FALSE(action("Help. (Launches a browser window)")->icon().isNull());
+  EXPECT_TRUE(action("Exit")->text().isEmpty());
+  EXPECT_TRUE(action("Help. (Launches a browser window)")->text().isEmpty());
+}
+
+// What a button shows: its picture (red), its hot picture (green) or its name.
+enum class Shown { Picture, Hot, Name };
+
+TEST_F(WindowTest, AButtonShowsItsPictureOrItsNameAndOnlyThePictureChangesUnderThePointer) {
+  const QStringList files = {
+      "Easy",      "EasyOver",      "Medium",  "MediumOver",  "Hard", "HardOver", "Fiendish", "FiendishOver",
+      "Challenge", "ChallengeOver", "Takeout", "TakeoutOver", "Help", "HelpOver", "Exit",     "ExitOver"};
+  struct Case {
+    const char* what;
+    QStringList missing;  // "*": the whole images/ folder
+    QString tooltip;
+    Shown away, over;
+  };
+  const QString easy = "New Game, Difficulty: Easy";
+  const Case cases[] = {
+      {"every picture", {}, "Exit", Shown::Picture, Shown::Hot},
+      {"every picture", {}, easy, Shown::Picture, Shown::Hot},
+      {"no picture", {"Easy"}, easy, Shown::Name, Shown::Hot},
+      {"no hot picture", {"EasyOver"}, easy, Shown::Picture, Shown::Picture},
+      {"neither", {"Easy", "EasyOver"}, easy, Shown::Name, Shown::Name},
+      {"no images folder", {"*"}, easy, Shown::Name, Shown::Name},
+      {"no images folder", {"*"}, "Print Games to Go", Shown::Name, Shown::Name},
+  };
+  QSize packedSize;
+  QList<QRect> packedButtons;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what + (" " + c.tooltip).toStdString());
+    TempWorkDir dir;
+    for (int level = 0; level < 4; ++level) records::writePack(level, {puzzleA()});
+    if (!c.missing.contains("*")) {
+      for (const QString& file : files) {
+        if (!c.missing.contains(file))
+          writePicture(file + ".png", file.endsWith("Over") ? Qt::green : Qt::red);
+      }
+    }
+    const Game::MainWindow w = Game::openMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+    QToolBar* bar = w.game->ctrlPanel->toolbar;
+    QAction* item = nullptr;
+    QList<QRect> buttons;
+    for (QAction* a : bar->actions()) {
+      if (a->toolTip() == c.tooltip) item = a;
+      buttons << bar->widgetForAction(a)->geometry();
+    }
+    ASSERT_NE(item, nullptr);
+    // Missing pictures change nothing of the layout.
+    if (packedSize.isEmpty()) {
+      packedSize = w.shell->size();
+      packedButtons = buttons;
+    }
+    EXPECT_EQ(w.shell->size(), packedSize);
+    EXPECT_EQ(buttons, packedButtons);
+
+    QWidget& button = *bar->widgetForAction(item);
+    const QString name = qobject_cast<QToolButton*>(&button)->text();
+    for (const bool over : {false, true, false}) {
+      SCOPED_TRACE(over ? "under the pointer" : "pointer elsewhere");
+      pointAt(over ? button : *w.game->boardPanel, button, over);
+      const Shown expected = over ? c.over : c.away;
+      const Colours shown = coloursOf(shownOf(*w.shell, button));
+      // The picture alone, on white: no frame around it.
+      const int picture = 100 * 56;
+      EXPECT_EQ(shown.red, expected == Shown::Picture ? picture : 0);
+      EXPECT_EQ(shown.green, expected == Shown::Hot ? picture : 0);
+      if (expected == Shown::Name) {
+        EXPECT_GT(shown.rest, 0) << "no text";
+      } else {
+        EXPECT_EQ(shown.rest, 0);
+      }
+    }
+    EXPECT_EQ(name.isEmpty(), c.away != Shown::Name);
+  }
+}
+
+TEST_F(WindowTest, AButtonWithoutItsPictureShowsItsName) {
+  for (int level = 0; level < 4; ++level) records::writePack(level, {puzzleA()});
+  open();  // no images/ at all
+  QStringList names;
+  for (QAction* a : toolbar()->actions())
+    names << qobject_cast<QToolButton*>(toolbar()->widgetForAction(a))->text();
+  EXPECT_EQ(names, QStringList({"Easy", "Medium", "Hard", "Fiendish", "Challenge", "Print", "Help", "Exit"}));
+  // Still the size of the pictures it stands in for.
+  EXPECT_EQ(toolbar()->iconSize(), QSize(100, 56));
 }
 
 TEST_F(WindowTest, HelpOpensTheHelpPageAndNothingElse) {

@@ -1,13 +1,17 @@
 #include "gui/ControlPanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QIcon>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QToolBar>
 #include <QUrl>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "gui/util/Constants.h"
 #include "gui/util/CustomImageLoader.h"
@@ -17,7 +21,8 @@
 namespace {
 
 struct Button {
-  int level;  // the pack the button needs, or one of the conditions below
+  int level;         // the pack the button needs, or one of the conditions below
+  const char* name;  // shown in place of a picture that cannot be loaded
   const char* tooltip;
   const char* data;  // the command id; none for Help
   const char* image;
@@ -28,17 +33,19 @@ constexpr int ANY_PACK = -2;
 
 // Top to bottom.
 constexpr std::array<Button, 8> BUTTONS = {{
-    {0, "New Game, Difficulty: Easy", "0", "Easy.png", "EasyOver.png"},
-    {1, "New Game, Difficulty: Medium", "1", "Medium.png", "MediumOver.png"},
-    {2, "New Game, Difficulty: Hard", "2", "Hard.png", "HardOver.png"},
-    {3, "New Game, Difficulty: Fiendish", "3", "Fiendish.png", "FiendishOver.png"},
-    {ALWAYS, "Play a Challenge game", "30", "Challenge.png", "ChallengeOver.png"},
-    {ANY_PACK, "Print Games to Go", "50", "Takeout.png", "TakeoutOver.png"},
-    {ALWAYS, "Help. (Launches a browser window)", nullptr, "Help.png", "HelpOver.png"},
-    {ALWAYS, "Exit", "110", "Exit.png", "ExitOver.png"},
+    {0, "Easy", "New Game, Difficulty: Easy", "0", "Easy.png", "EasyOver.png"},
+    {1, "Medium", "New Game, Difficulty: Medium", "1", "Medium.png", "MediumOver.png"},
+    {2, "Hard", "New Game, Difficulty: Hard", "2", "Hard.png", "HardOver.png"},
+    {3, "Fiendish", "New Game, Difficulty: Fiendish", "3", "Fiendish.png", "FiendishOver.png"},
+    {ALWAYS, "Challenge", "Play a Challenge game", "30", "Challenge.png", "ChallengeOver.png"},
+    {ANY_PACK, "Print", "Print Games to Go", "50", "Takeout.png", "TakeoutOver.png"},
+    {ALWAYS, "Help", "Help. (Launches a browser window)", nullptr, "Help.png", "HelpOver.png"},
+    {ALWAYS, "Exit", "Exit", "110", "Exit.png", "ExitOver.png"},
 }};
 
 const QString IMAGE_FOLDER = QStringLiteral("buttons/");
+// The size of the shipped pictures: the bar keeps it when none can be loaded.
+constexpr QSize PICTURE_SIZE{100, 56};
 
 bool shown(const Button& button) {
   if (button.level == ALWAYS) return true;
@@ -57,6 +64,33 @@ void paintWhite(QWidget* widget) {
   palette.setColor(QPalette::Window, Qt::white);
   palette.setColor(QPalette::Button, Qt::white);
   widget->setPalette(palette);
+}
+
+// The bar's buttons are their pictures alone: no panel is drawn around them
+// when they are raised under the pointer or pressed.
+class ButtonBarStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_PanelButtonTool) return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
+
+// Stands in for a picture that cannot be loaded: the button's name, lettered
+// like the clock, at the picture's size, so the button keeps its place and
+// size. A plain text button would shrink to its text.
+QPixmap namePicture(const QString& name, QSize size, qreal ratio) {
+  QPixmap picture(size * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setFont(Constants::timer_font());
+  painter.setPen(Constants::border_shadow);
+  painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, name);
+  return picture;
 }
 
 }  // namespace
@@ -84,9 +118,29 @@ ControlPanel::ControlPanel(QWidget* parent, int, SelectionListener* listener, QO
   grid->addWidget(timer, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
 
   auto* help = new HelpLauncher(this);
+  // Made after the bar, so that it outlives the buttons that use it.
+  auto* style = new ButtonBarStyle(QApplication::style()->name());
+  style->setParent(this);
+  struct Pictures {
+    const Button& button;
+    std::optional<QPixmap> image, hot;
+  };
+  std::vector<Pictures> shownButtons;
   QSize iconSize;
   for (const Button& button : BUTTONS) {
     if (!shown(button)) continue;
+    Pictures& pictures = shownButtons.emplace_back(
+        Pictures{button, CustomImageLoader::loadImage(IMAGE_FOLDER, QString::fromUtf8(button.image)),
+                 CustomImageLoader::loadImage(IMAGE_FOLDER, QString::fromUtf8(button.hotImage))});
+    for (const std::optional<QPixmap>& picture : {pictures.image, pictures.hot}) {
+      if (picture) iconSize = iconSize.expandedTo(picture->deviceIndependentSize().toSize());
+    }
+  }
+  if (!iconSize.isValid()) iconSize = PICTURE_SIZE;
+  toolbar->setIconSize(iconSize);
+
+  for (const Pictures& pictures : shownButtons) {
+    const Button& button = pictures.button;
     auto* item = new QAction(toolbar);
     item->setToolTip(QString::fromUtf8(button.tooltip));
     if (button.data) {
@@ -96,24 +150,23 @@ ControlPanel::ControlPanel(QWidget* parent, int, SelectionListener* listener, QO
     } else {
       connect(item, &QAction::triggered, help, &HelpLauncher::handleEvent);
     }
-    // The hot image shows while the pointer is over the raised button.
+    // The hot image shows while the pointer is over the raised button; without
+    // one the normal image stays.
     QIcon icon;
-    const std::optional<QPixmap> image =
-        CustomImageLoader::loadImage(IMAGE_FOLDER, QString::fromUtf8(button.image));
-    const std::optional<QPixmap> hot =
-        CustomImageLoader::loadImage(IMAGE_FOLDER, QString::fromUtf8(button.hotImage));
-    if (image) {
-      icon.addPixmap(*image, QIcon::Normal);
-      iconSize = iconSize.expandedTo(image->deviceIndependentSize().toSize());
+    if (pictures.image) {
+      icon.addPixmap(*pictures.image, QIcon::Normal);
+    } else {
+      item->setText(QString::fromUtf8(button.name));
+      icon.addPixmap(namePicture(item->text(), iconSize, toolbar->devicePixelRatioF()), QIcon::Normal);
     }
-    if (hot) {
-      icon.addPixmap(*hot, QIcon::Active);
-      iconSize = iconSize.expandedTo(hot->deviceIndependentSize().toSize());
-    }
+    if (pictures.hot) icon.addPixmap(*pictures.hot, QIcon::Active);
     item->setIcon(icon);
     toolbar->addAction(item);
+    QWidget* widget = toolbar->widgetForAction(item);
+    widget->setStyle(style);
+    // The buttons are part of the drag handle too.
+    if (dragListener) widget->installEventFilter(dragListener);
   }
-  if (iconSize.isValid()) toolbar->setIconSize(iconSize);
 }
 
 ControlPanel::~ControlPanel() {

@@ -1,5 +1,6 @@
 #include "gui/Game.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFont>
@@ -160,18 +161,31 @@ void Game::ToolbarListener::widgetSelected(QAction* item) {
 bool Game::DragListener::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
+      // A press that the button ignores reaches the bar too, which then takes it.
       origin = static_cast<QMouseEvent*>(event)->position().toPoint();
+      handle = watched;
+      moving = !qobject_cast<QAbstractButton*>(watched);
       break;
-    case QEvent::MouseMove:
-      if (origin && Game::shell) {
-        // The window has no border, so its own coordinates stand in for the bar's:
-        // the grabbed point stays under the pointer.
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        Game::shell->move(Game::shell->mapToGlobal(at) - *origin);
+    case QEvent::MouseMove: {
+      if (!origin || watched != handle || !Game::shell) break;
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      auto* button = qobject_cast<QAbstractButton*>(watched);
+      if (!moving) {
+        if ((at - *origin).manhattanLength() < QApplication::startDragDistance()) break;
+        moving = true;
+        // Up, so that the release does not click it.
+        button->setDown(false);
       }
+      // The window has no border, so its own coordinates stand in for the handle's:
+      // the grabbed point stays under the pointer.
+      Game::shell->move(Game::shell->mapToGlobal(at) - *origin);
+      // A button would go down again under the pointer.
+      if (button) return true;
       break;
+    }
     case QEvent::MouseButtonRelease:
       origin.reset();
+      handle = nullptr;
       break;
     default:
       break;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <memory>
@@ -29,14 +30,20 @@ class Game {
     Game& game;
   };
 
-  // Moves the borderless window while the mouse is dragged on the button bar.
+  // Moves the borderless window while the mouse is dragged on the button bar,
+  // its buttons included. On a button the drag starts only once the pointer has
+  // gone the drag distance; the button then no longer clicks.
   class DragListener : public QObject {
    public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
    private:
-    // Where the pointer was pressed, in the bar's coordinates.
+    // Where the pointer was pressed, in the coordinates of `handle`, the bar or
+    // the button that took the press.
     std::optional<QPoint> origin;
+    QPointer<QObject> handle;
+    // Whether the window follows the pointer yet.
+    bool moving = false;
   };
 
   // Minimises the main window when Escape is released; never closes it.

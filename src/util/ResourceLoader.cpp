@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <random>
 
-#include "gui/util/Constants.h"
+#include "util/CoreConstants.h"
 #include "util/SafeFile.h"
 #include "util/Trace.h"
 
@@ -19,15 +19,15 @@ const std::array<QString, 4>& ResourceLoader::gameDB() {
   static const std::array<QString, 4> packs = [] {
     std::array<QString, 4> paths;
     for (int level = 0; level < 4; ++level)
-      paths[level] = Constants::gameStore + Constants::gameStorePrefix + QString::number(level);
+      paths[level] = CoreConstants::gameStore + CoreConstants::gameStorePrefix + QString::number(level);
     return paths;
   }();
   return packs;
 }
 
 ResourceLoader::ResourceLoader()
-    : passwdFile(Constants::gameStore + Constants::passwdFile),
-      bannerAdFile(Constants::gameStore + Constants::bannerAdFile) {
+    : passwdFile(CoreConstants::gameStore + CoreConstants::passwdFile),
+      bannerAdFile(CoreConstants::gameStore + CoreConstants::bannerAdFile) {
   gameState = &loadGameState();
   readPasswdFile();
 }
@@ -46,7 +46,7 @@ std::optional<QString> ResourceLoader::loadPuzzle(int level, int index) {
     trace::failure("game pack " + pack.fileName().toStdString(), pack.errorString());
     return std::nullopt;
   }
-  const qint64 length = Constants::puzzleLength();
+  const qint64 length = CoreConstants::puzzleLength();
   const qint64 offset = static_cast<qint64>(index) * length;
   if (pack.size() < offset + length) return std::nullopt;
   QByteArray bytes;
@@ -55,8 +55,8 @@ std::optional<QString> ResourceLoader::loadPuzzle(int level, int index) {
     return std::nullopt;
   }
   const QString record = QString::fromUtf8(bytes);
-  if (record.size() != length || !record.startsWith(Constants::puzzleStart) ||
-      !record.endsWith(Constants::puzzleEnd))
+  if (record.size() != length || !record.startsWith(CoreConstants::puzzleStart) ||
+      !record.endsWith(CoreConstants::puzzleEnd))
     return std::nullopt;
   const std::optional<QString> puzzle = translatePuzzle(record.mid(1, PUZZLE_CELLS), index);
   if (record.mid(CHECKSUM_AT, CHECKSUM_LENGTH) != zeroPad(computeChecksum(*puzzle))) return std::nullopt;
@@ -112,12 +112,12 @@ void ResourceLoader::saveGameState() {
 }
 
 void ResourceLoader::saveGameState(const PersistentGameState& state) {
-  state.persist(Constants::gameStateBase);
+  state.persist(CoreConstants::gameStateBase);
 }
 
 PersistentGameState& ResourceLoader::loadGameState() {
   PersistentGameState& state = PersistentGameState::getInstance();
-  state.initialize(Constants::gameStateBase);
+  state.initialize(CoreConstants::gameStateBase);
   return state;
 }
 
@@ -205,11 +205,11 @@ void ResourceLoader::readPasswdFile() {
   QString normalised = text;
   normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
   for (const QString& line : normalised.split(QChar('\n'))) {
-    const qsizetype at = line.indexOf(Constants::passwdSeparator);
+    const qsizetype at = line.indexOf(CoreConstants::passwdSeparator);
     if (at < 0) continue;
     QString key = line.left(at);
     const QString value = line.mid(at + 1);
-    if (key.startsWith(Constants::defaultUserMarker)) {
+    if (key.startsWith(CoreConstants::defaultUserMarker)) {
       key.remove(0, 1);
       user = key;
       password = value;
@@ -232,7 +232,8 @@ void ResourceLoader::updatePasswdFile(const QString& newUser, const QString& new
   // player out after the next restart.
   const QString stored = isStoredDigest(newPassword) ? newPassword : passwordDigest(newPassword);
   const QByteArray line =
-      (Constants::defaultUserMarker + name + Constants::passwdSeparator + stored + "\n").toLocal8Bit();
+      (CoreConstants::defaultUserMarker + name + CoreConstants::passwdSeparator + stored + "\n")
+          .toLocal8Bit();
   // It holds a password digest: readable by its owner only. A failed write
   // leaves the account remembered so far.
   if (const std::optional<QString> failure = safefile::replace(passwdFile, line, safefile::Access::Private))

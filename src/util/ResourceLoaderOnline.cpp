@@ -3,8 +3,8 @@
 #include <QFile>
 #include <iostream>
 
-#include "gui/util/Constants.h"
 #include "util/CommsHash.h"
+#include "util/CoreConstants.h"
 #include "util/FileDownload.h"
 #include "util/ResourceLoader.h"
 
@@ -52,11 +52,11 @@ ResourceLoader::ChallengeReply ResourceLoader::requestChallenge(int level, const
   const QString login = forUser + QChar('|') + levelText + QChar('|') + passwordHash;
   const FileDownload::QueryTable query = {
       {QStringLiteral("uniqueid"), forUser},
-      {QStringLiteral("passwd"), CommsHash::run(login, Constants::hkey())},
+      {QStringLiteral("passwd"), CommsHash::run(login, CoreConstants::hkey())},
       {QStringLiteral("game_level"), levelText},
   };
-  const QString reply = trimmedBody(FileDownload::downloadString(Constants::gameDownloadURL(), query));
-  if (reply.contains(ERROR_MARKER) || reply.size() != Constants::puzzleLength()) return {reply, false};
+  const QString reply = trimmedBody(FileDownload::downloadString(CoreConstants::gameDownloadURL(), query));
+  if (reply.contains(ERROR_MARKER) || reply.size() != CoreConstants::puzzleLength()) return {reply, false};
   const std::optional<QString> puzzle = loadPuzzle(reply);
   // A record whose cells are not digits and blanks passes its checksum but
   // makes no board, so it is no challenge game either.
@@ -86,7 +86,7 @@ std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level) {
 }
 
 std::optional<QString> ResourceLoader::loadPuzzle(const QString& record) {
-  if (!record.startsWith(Constants::puzzleStart) || !record.endsWith(Constants::puzzleEnd))
+  if (!record.startsWith(CoreConstants::puzzleStart) || !record.endsWith(CoreConstants::puzzleEnd))
     return std::nullopt;
   const QString puzzle = record.mid(1, PUZZLE_CELLS);
   const QString tail = record.mid(CHECKSUM_AT);
@@ -100,7 +100,7 @@ QString ResourceLoader::uploadChallengePuzzleScore(int level, int score) {
   const QString levelText = QString::number(level);
   const QString scoreText = QString::number(score);
   const QString stamp =
-      CommsHash::run(user + QChar('|') + levelText + QChar('|') + scoreText, Constants::hkey());
+      CommsHash::run(user + QChar('|') + levelText + QChar('|') + scoreText, CoreConstants::hkey());
   const FileDownload::QueryTable query = {
       {QStringLiteral("uniqueid"), user},
       {QStringLiteral("passwd"), password},
@@ -109,13 +109,13 @@ QString ResourceLoader::uploadChallengePuzzleScore(int level, int score) {
       {QStringLiteral("ts"), stamp},
       {QStringLiteral("gameid"), QString::number(currentGame)},
   };
-  const std::optional<QString> body = FileDownload::downloadString(Constants::gameScoreURL(), query);
+  const std::optional<QString> body = FileDownload::downloadString(CoreConstants::gameScoreURL(), query);
   if (!body) return FAILED_TO_SCORE;
   return trimmedBody(body);
 }
 
 bool ResourceLoader::bannerAdAvailable() {
   if (QFile::exists(bannerAdFile)) QFile::remove(bannerAdFile);
-  FileDownload::downloadFile(Constants::gameWebBannerURL(), bannerAdFile, {});
+  FileDownload::downloadFile(CoreConstants::gameWebBannerURL(), bannerAdFile, {});
   return QFile::exists(bannerAdFile);
 }

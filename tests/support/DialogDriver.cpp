@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "ModalWatchdog.h"
+
 namespace DialogDriver {
 namespace {
 
@@ -33,7 +35,10 @@ void waitFor(QList<Action> actions, QDeadlineTimer deadline) {
     QTimer::singleShot(0, [actions] { waitFor(actions, QDeadlineTimer(GIVE_UP_MS)); });
   }
   QPointer<QDialog> guard(dialog);
-  action(*dialog);
+  {
+    const ModalWatchdog::Planned planned(*dialog);
+    action(*dialog);
+  }
   if (guard && guard->isVisible() && QApplication::activeModalWidget() == guard) {
     ADD_FAILURE() << "the dialog is still open after the test's action";
     guard->done(QDialog::Rejected);
@@ -94,17 +99,23 @@ Action clicking(const QString& text) {
 }
 
 void expectNoModal(const std::function<void()>& run) {
-  auto opened = std::make_shared<bool>(false);
-  QTimer::singleShot(0, [opened] {
+  bool opened = false;
+  const auto closeAny = [&opened] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      *opened = true;
+      const ModalWatchdog::Planned planned(*dialog);
+      opened = true;
       dialog->done(QDialog::Rejected);
     }
-  });
+  };
+  // Watches for as long as `run` runs, so a dialog that opens late is caught too.
+  QTimer closer;
+  closer.setInterval(POLL_MS);
+  QObject::connect(&closer, &QTimer::timeout, closeAny);
+  closer.start();
   run();
-  // Lets the check run now when `run` opened nothing.
   QCoreApplication::processEvents();
-  EXPECT_FALSE(*opened) << "a dialog opened";
+  closeAny();
+  EXPECT_FALSE(opened) << "a dialog opened";
 }
 
 }  // namespace DialogDriver
@@ -114,6 +125,7 @@ ModalWatcher::ModalWatcher(std::function<void()> onShown) {
   QObject::connect(&timer, &QTimer::timeout, [this, onShown] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible()) return;
+    const ModalWatchdog::Planned planned(*dialog);
     shown.push_back(DialogDriver::labelTexts(*dialog));
     if (onShown) onShown();
     DialogDriver::click(*dialog, QStringLiteral("Close"));

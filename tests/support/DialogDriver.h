@@ -20,6 +20,8 @@ class QPushButton;
 //
 // The action runs as soon as the dialog is up. If the dialog is still open when
 // the action returns, the test fails and the dialog is ended, so a test never hangs.
+// While an action, a ModalWatcher or expectNoModal handles a dialog, the test
+// main's ModalWatchdog leaves it alone; any other dialog it ends after a grace time.
 namespace DialogDriver {
 
 using Action = std::function<void(QDialog&)>;

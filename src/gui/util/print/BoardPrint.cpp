@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QPrintPreviewWidget>
 
-#include "gui/util/Constants.h"
+#include "gui/util/StyleConstants.h"
 #include "gui/util/print/GridPrint.h"
 #include "gui/util/print/PagePrint.h"
 #include "gui/util/print/PrintPreview.h"
@@ -14,7 +14,7 @@ using print::HAlign;
 
 std::shared_ptr<GridPrint> BoardPrint::getGamePrint(int number, const Board& board, bool pencil) {
   auto pencilMarks = std::make_shared<GridPrint>(grid9x9BoardPrintSize);
-  const QFont pencilFont = Constants::getFont(8);
+  const QFont pencilFont = StyleConstants::getFont(8);
   for (int digit = 1; digit <= 9; ++digit)
     pencilMarks->add(
         std::make_shared<print::TextPrint>(QString::number(digit), pencilFont, QColor(200, 200, 200)));
@@ -33,7 +33,7 @@ std::shared_ptr<GridPrint> BoardPrint::getGamePrint(int number, const Board& boa
       box->setRowHeight(cell_side);
     }
 
-  const QFont digitFont = Constants::getFont(24);
+  const QFont digitFont = StyleConstants::getFont(24);
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 9; ++c) {
       const QString text = board.strAt(r, c);

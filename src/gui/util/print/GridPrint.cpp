@@ -14,6 +14,18 @@ constexpr qreal SLACK = 1e-6;
 qreal roomLess(qreal room, qreal used) {
   return std::isfinite(room) ? std::max<qreal>(0, room - used) : room;
 }
+
+// The line round each cell and the gap inside it; both 0 without a border.
+struct CellLines {
+  std::optional<LineBorder> border;
+  qreal line = 0;
+  qreal gap = 0;
+};
+
+CellLines cellLines(const GridLook* look) {
+  if (!look || !look->cellBorder) return {};
+  return {look->cellBorder, look->cellBorder->width, look->cellBorder->gap};
+}
 }  // namespace
 
 struct GridPrint::Layout {
@@ -59,9 +71,7 @@ int GridPrint::usedColumns(const std::vector<Cell>& row) const {
 }
 
 GridPrint::Layout GridPrint::layout(const QSizeF& room, int first, bool paged) const {
-  const std::optional<LineBorder> border = look_ ? look_->cellBorder : std::nullopt;
-  const qreal line = border ? border->width : 0;
-  const qreal gap = border ? border->gap : 0;
+  const auto [border, line, gap] = cellLines(look_.get());
   const int n = columnCount();
 
   Layout out;
@@ -160,9 +170,7 @@ void GridPrint::paintSlice(QPainter& painter, const QRectF& rect, int first, int
 }
 
 void GridPrint::paintRows(QPainter& painter, const QRectF& rect, const Layout& laid) const {
-  const std::optional<LineBorder> border = look_ ? look_->cellBorder : std::nullopt;
-  const qreal line = border ? border->width : 0;
-  const qreal gap = border ? border->gap : 0;
+  const auto [border, line, gap] = cellLines(look_.get());
   const int n = columnCount();
 
   std::vector<QRectF> interiors;

@@ -165,10 +165,10 @@ TEST_F(AccountFile, ALinkOutOfTheFolderIsReplacedNeverWrittenThrough) {
   }
 }
 
-// Only the first 64 KiB are read; a line cut by the limit is dropped whole.
-TEST_F(AccountFile, OnlyTheFirstSixtyFourKibibytesAreRead) {
+// Only the first 4 KiB are read; a line cut by the limit is dropped whole.
+TEST_F(AccountFile, OnlyTheFirstFourKibibytesAreRead) {
   const qsizetype limit = ResourceLoader::PASSWD_FILE_LIMIT;
-  ASSERT_EQ(limit, 64 * 1024);
+  ASSERT_EQ(limit, 4 * 1024);
   QByteArray head = "*first@x.org:1\n";
   while (head.size() < limit - 100) head += "padding:line\n";
   const QByteArray last = "*last@x.org:2";
@@ -183,7 +183,9 @@ TEST_F(AccountFile, OnlyTheFirstSixtyFourKibibytesAreRead) {
   const Case cases[] = {
       {"exactly the limit", exact, "last@x.org", false},
       {"one byte over cuts the last line", exact + "9", "first@x.org", true},
-      {"far over", exact + "\n*late@x.org:3\n" + QByteArray(4 << 20, 'z'), "first@x.org", true},
+      {"a line ending just past the limit is whole", exact + "\n*late@x.org:3\n", "last@x.org", true},
+      {"so is one ending in a carriage return", exact + "\r*late@x.org:3\n", "last@x.org", true},
+      {"far over", exact + "9\n*late@x.org:3\n" + QByteArray(4 << 20, 'z'), "first@x.org", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,7 +194,7 @@ TEST_F(AccountFile, OnlyTheFirstSixtyFourKibibytesAreRead) {
     const std::string traces = testing::internal::GetCapturedStderr();
     EXPECT_EQ(loader->getUser(), c.user);
     EXPECT_FALSE(loader->getPasswords().contains("late@x.org"));
-    EXPECT_EQ(loader->getPasswords().contains("last@x.org"), !c.traced);
+    EXPECT_EQ(loader->getPasswords().contains("last@x.org"), c.user == "last@x.org");
     EXPECT_EQ(traces.find("ident") != std::string::npos, c.traced) << traces;
   }
 }

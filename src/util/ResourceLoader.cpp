@@ -190,13 +190,21 @@ const QHash<QString, QString>& ResourceLoader::getPasswords() const {
 
 void ResourceLoader::readPasswdFile() {
   QFile file(passwdFile);
-  // A pipe would block the start-up and a device might never end.
-  if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
-  QByteArray bytes = file.read(PASSWD_FILE_LIMIT + 1);
+  // A pipe would block the start-up and a device might never end. The file is
+  // read in one go, so it needs no read buffer.
+  if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
+  // Room for the whole file when it is within the limit, and for one byte
+  // more that tells whether it goes on. A file longer than its size says
+  // (one that grew, or a system file) is read on up to the limit.
+  const qint64 first = std::min<qint64>(file.size(), PASSWD_FILE_LIMIT) + 1;
+  QByteArray bytes = file.read(first);
+  if (bytes.size() == first && first <= PASSWD_FILE_LIMIT) bytes += file.read(PASSWD_FILE_LIMIT + 1 - first);
   if (bytes.size() > PASSWD_FILE_LIMIT) {
-    // Far more than any account needs: keep the whole lines within the limit.
+    // Far more than any account needs: keep the whole lines within the limit,
+    // a line whose end is the first byte past it included.
+    const bool lineEndsAtLimit = bytes.back() == '\n' || bytes.back() == '\r';
     bytes.truncate(PASSWD_FILE_LIMIT);
-    bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+    if (!lineEndsAtLimit) bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
     trace::failure("account file " + passwdFile.toStdString(),
                    QStringLiteral("longer than %1 bytes; the rest is ignored").arg(PASSWD_FILE_LIMIT));
   }

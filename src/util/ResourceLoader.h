@@ -16,8 +16,9 @@ class ResourceLoader {
   static constexpr int PUZZLE_CELLS = 81;
   static constexpr int CHECKSUM_AT = 83;
   static constexpr int CHECKSUM_LENGTH = 8;
-  // The most of the account file that is read: a few lines are all it needs.
-  static constexpr qsizetype PASSWD_FILE_LIMIT = 64 * 1024;
+  // The most of the account file that is read: it holds one line as the game
+  // writes it, a few when edited by hand.
+  static constexpr qsizetype PASSWD_FILE_LIMIT = 4 * 1024;
   // Marks a server reply that refuses a request.
   static inline const QString ERROR_MARKER = QStringLiteral("#ERROR_");
 

@@ -21,14 +21,6 @@ QString fileOf(const QString& base, int level) {
   return base + QString::number(level);
 }
 
-// Reads one big-endian integer; false when the file ends before it is complete.
-bool readInt(QFile& file, std::int32_t& into) {
-  char bytes[4];
-  if (file.read(bytes, 4) != 4) return false;
-  into = qFromBigEndian<std::int32_t>(bytes);
-  return true;
-}
-
 }  // namespace
 
 PersistentGameState& PersistentGameState::getInstance() {
@@ -40,32 +32,36 @@ void PersistentGameState::initialize(const QString& base) {
   for (int level = 0; level < LEVELS; ++level) {
     const QString name = fileOf(base, level);
     const QFileInfo info(name);
+    // Asked first, as its one look at the file also tells whether it exists.
+    const bool regular = info.isFile();
     if (!info.exists() || !info.isReadable()) {
       diffIndex[level] = -1;
       puzzleCount[level] = 30;
       continue;
     }
-    QFile file(name);
     // Only a regular file: opening a pipe would block the start-up for good.
-    if (!info.isFile()) {
+    if (!regular) {
       trace::failure("level state " + name.toStdString(), QStringLiteral("not a regular file"));
       continue;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file(name);
+    // The two integers in one read, so no read buffer either.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
       trace::failure("level state " + name.toStdString(), "cannot be opened: " + file.errorString());
       continue;
     }
-    std::int32_t value = 0;
-    if (!readInt(file, value)) {
+    char bytes[8];
+    const qint64 got = file.read(bytes, sizeof bytes);
+    if (got < 4) {
       trace::failure("level state " + name.toStdString(), QStringLiteral("ends before the next index"));
       continue;
     }
-    diffIndex[level] = value;
-    if (!file.seek(4) || !readInt(file, value)) {
+    diffIndex[level] = qFromBigEndian<std::int32_t>(bytes);
+    if (got < 8) {
       trace::failure("level state " + name.toStdString(), QStringLiteral("ends before the puzzle count"));
       continue;
     }
-    puzzleCount[level] = value;
+    puzzleCount[level] = qFromBigEndian<std::int32_t>(bytes + 4);
   }
 }
 

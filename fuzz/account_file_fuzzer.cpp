@@ -36,12 +36,16 @@ QString storedValue(const QString& password, const QString& fromFile) {
                                                             : ResourceLoader::passwordDigest(password);
 }
 
-// The file as written: exactly one line, ending in "\n".
+// The file as written: exactly one line, ending in "\n", the owner's only,
+// with no temporary file left beside it.
 void checkWrittenFile() {
   const QByteArray written = fuzz::read(kFile);
   FUZZ_CHECK(written.endsWith('\n') && written.count('\n') == 1 && !written.contains('\r'),
              QString::fromLatin1(written.toHex()));
   FUZZ_CHECK(written.startsWith(CoreConstants::defaultUserMarker.toLatin1()));
+  FUZZ_CHECK(fuzz::mode(kFile) == 0600, QString::number(fuzz::mode(kFile), 8));
+  FUZZ_CHECK(fuzz::entries(CoreConstants::gameStore) == QStringList{CoreConstants::passwdFile},
+             fuzz::entries(CoreConstants::gameStore).join(' '));
 }
 
 }  // namespace
@@ -53,15 +57,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  fuzz::resetGames();
+  // games/ holds nothing but the account file.
   fuzz::write(kFile, file);
 
   QString user, password;
   {
-    const ResourceLoader loader;
+    ResourceLoader loader;
     user = loader.getUser();
     password = loader.getPassword();
-    const QHash<QString, QString>& passwords = loader.getPasswords();
+    const QHash<QString, QString> passwords = loader.getPasswords();
 
     QString text = QString::fromLocal8Bit(file);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
@@ -82,28 +86,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // What the challenge dialog does after a download with the pre-filled
-    // fields: store the account again.
-    ResourceLoader writer;
-    writer.updatePasswdFile(user, password);
-    FUZZ_CHECK(writer.getUser() == user && writer.getPassword() == password, "writing changed the fields");
+    // fields: store the account again, through the loader that read it.
+    loader.updatePasswdFile(user, password);
+    FUZZ_CHECK(loader.getUser() == user && loader.getPassword() == password, "writing changed the fields");
+    FUZZ_CHECK(loader.getPasswords() == passwords, "writing changed the accounts read");
   }
   checkWrittenFile();
-  {
-    const ResourceLoader reread;
-    FUZZ_CHECK(reread.getUser() == user, reread.getUser());
-    FUZZ_CHECK(reread.getPassword() == storedValue(password, password), reread.getPassword());
-    FUZZ_CHECK(reread.getPasswords().size() == 1 &&
-               reread.getPasswords().value(user) == reread.getPassword());
-  }
 
   // A name typed in the dialog may hold anything, line ends and separators
   // included; it must still give one line that reads back as that line.
   const QString typed = QString::fromUtf8(file);
   QString before;
   {
-    ResourceLoader writer;  // reads the file just written
-    before = writer.getPassword();
-    writer.updatePasswdFile(typed, typed);
+    ResourceLoader reread;
+    FUZZ_CHECK(reread.getUser() == user, reread.getUser());
+    FUZZ_CHECK(reread.getPassword() == storedValue(password, password), reread.getPassword());
+    FUZZ_CHECK(reread.getPasswords().size() == 1 &&
+               reread.getPasswords().value(user) == reread.getPassword());
+
+    // The loader that read the file just written stores the typed account.
+    before = reread.getPassword();
+    fuzz::retireWhenReplaced(kFile);
+    reread.updatePasswdFile(typed, typed);
   }
   checkWrittenFile();
   {

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <condition_variable>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -37,12 +38,45 @@ struct Exchange {
   std::string body;
   int status = 200;
   bool asked = false;
+  std::string path;
   httplib::Params query;
+  // Connections taken and done with, closing included.
+  std::condition_variable settled;
+  int opened = 0;
+  int closed = 0;
 };
 
 Exchange& exchange() {
   static Exchange e;
   return e;
+}
+
+// Each connection is served on the listening thread itself, one at a time: a
+// hand-over to a pool thread costs more than the request, and an input must
+// not end while the server still allocates or frees for it (libFuzzer would
+// take that for a leak and check the whole heap).
+class ServeInline : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> serve) override {
+    Exchange& e = exchange();
+    {
+      const std::lock_guard guard(e.lock);
+      ++e.opened;
+    }
+    serve();
+    const std::lock_guard guard(e.lock);
+    ++e.closed;
+    e.settled.notify_all();
+  }
+  void shutdown() override {}
+};
+
+// Waits until the server is done with every connection the game opened. The
+// game's client closes its connection before the request returns.
+void settle() {
+  Exchange& e = exchange();
+  std::unique_lock guard(e.lock);
+  e.settled.wait(guard, [&e] { return e.closed == e.opened; });
 }
 
 struct Server {
@@ -62,16 +96,25 @@ std::unique_ptr<Server>& server() {
 
 void startServer() {
   auto s = std::make_unique<Server>();
-  const auto answer = [](const httplib::Request& request, httplib::Response& response) {
+  // Answered before the routing, whose regular expressions cost more than
+  // the rest of the exchange; any other request finds no route.
+  s->http.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    if (request.method != "GET" || (request.path != "/challenge/" && request.path != "/uploadscore/"))
+      return httplib::Server::HandlerResponse::Unhandled;
     Exchange& e = exchange();
     const std::lock_guard guard(e.lock);
     e.asked = true;
+    e.path = request.path;
     e.query = request.params;
     response.status = e.status;
     response.set_content(e.body, "text/plain");
-  };
-  s->http.Get("/challenge/", answer);
-  s->http.Get("/uploadscore/", answer);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  s->http.new_task_queue = [] { return new ServeInline; };
+  // One request a connection, as the game makes them: the server closes it
+  // at once instead of waiting for another.
+  s->http.set_keep_alive_max_count(1);
+  s->http.set_tcp_nodelay(true);
   s->port = s->http.bind_to_any_port("127.0.0.1");
   if (s->port <= 0) fuzz::fail("cannot bind a local port");
   s->thread = std::thread([raw = s.get()] { raw->http.listen_after_bind(); });
@@ -146,30 +189,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     e.query.clear();
   }
 
-  // The record check on its own, over any text.
+  // Without an account of its own, the download uses the one in the account
+  // file, whose stored digest stands in for the password. The game writes
+  // nothing to games/ here, so the file is laid out only when it changes.
+  const QString fileUser = QStringLiteral("earlier@example.com");
+  const QString fileDigest = ResourceLoader::passwordDigest(QStringLiteral("earlier"));
+  const QString accountFile = CoreConstants::gameStore + CoreConstants::passwdFile;
+  static bool accountFileThere = false;
+  if (withAccount && accountFileThere)
+    fuzz::remove(accountFile);
+  else if (!withAccount && !accountFileThere)
+    fuzz::write(accountFile, ("*" + fileUser + ":" + fileDigest + "\n").toUtf8());
+  accountFileThere = !withAccount;
+  ResourceLoader loader;
+  loader.restoreUploadState({false, 7});
+  const QString userBefore = loader.getUser();
+  const QString passwordBefore = loader.getPassword();
+
+  // The record check on its own, over any text. It changes nothing in the
+  // loader, as the checks after a download without a game show.
   const QString text = QString::fromLocal8Bit(body.data(), static_cast<qsizetype>(body.size()));
-  const std::optional<QString> checked = ResourceLoader().loadPuzzle(text);
+  const std::optional<QString> checked = loader.loadPuzzle(text);
   if (text.size() == 92) FUZZ_CHECK(checked.has_value() == isRecord(text), text);
   if (checked) {
     FUZZ_CHECK(text.startsWith(QChar('^')) && text.endsWith(QChar('$')), text);
     FUZZ_CHECK(*checked == text.mid(1, 81), text);
   }
 
-  // Without an account of its own, the download uses the one in the account
-  // file, whose stored digest stands in for the password.
-  fuzz::resetGames();
-  const QString fileUser = QStringLiteral("earlier@example.com");
-  const QString fileDigest = ResourceLoader::passwordDigest(QStringLiteral("earlier"));
-  if (!withAccount)
-    fuzz::write(CoreConstants::gameStore + CoreConstants::passwdFile,
-                ("*" + fileUser + ":" + fileDigest + "\n").toUtf8());
-  ResourceLoader loader;
-  loader.restoreUploadState({false, 7});
-  const QString userBefore = loader.getUser();
-  const QString passwordBefore = loader.getPassword();
-
   const std::optional<QString> result = withAccount ? loader.downloadChallengePuzzle(level, user, password)
                                                     : loader.downloadChallengePuzzle(level);
+  settle();
 
   // The request carried the account and level as the server reads them.
   const QString sentUser = withAccount ? user : fileUser;
@@ -179,6 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Exchange& e = exchange();
     const std::lock_guard guard(e.lock);
     FUZZ_CHECK(e.asked, "no request reached the server");
+    FUZZ_CHECK(e.path == "/challenge/", QString::fromStdString(e.path));
     FUZZ_CHECK(param(e.query, "uniqueid") == sentUser.toStdString(), sentUser);
     FUZZ_CHECK(param(e.query, "game_level") == std::to_string(level));
     FUZZ_CHECK(param(e.query, "passwd") == CommsHash::run(login, CoreConstants::hkey()).toStdString(), login);
@@ -224,11 +274,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     e.query.clear();
   }
   const QString uploaded = loader.uploadChallengePuzzleScore(level, score);
+  settle();
   FUZZ_CHECK(uploaded == (status == 200 ? trimmed(text) : QStringLiteral("FAILED_TO_SCORE")), uploaded);
   {
     Exchange& e = exchange();
     const std::lock_guard guard(e.lock);
     FUZZ_CHECK(e.asked, "no upload reached the server");
+    FUZZ_CHECK(e.path == "/uploadscore/", QString::fromStdString(e.path));
     FUZZ_CHECK(param(e.query, "uniqueid") == loader.getUser().toStdString());
     FUZZ_CHECK(param(e.query, "passwd") == loader.getPassword().toStdString());
     FUZZ_CHECK(param(e.query, "score") == std::to_string(score));

@@ -1,14 +1,13 @@
 // The level state files survive restarts and may be cut short, padded or
 // replaced by a folder. Reading them must never fail, and what the game
 // writes back must read back as the same values without disturbing bytes it
-// does not own.
+// does not own, and without leaving anything else in games/.
 //
 // Input: for each level 0 to 3 a header byte, 0xFF for a missing file, 0xFE
 // for a folder in its place, otherwise the file length (low four bits)
 // followed by that many bytes. The rest of the input is a list of changes to
 // apply before writing: each byte picks an operation (low two bits) and a
 // level (next three bits, so levels beyond 3 are tried too).
-#include <QDir>
 #include <QFileInfo>
 #include <QString>
 #include <QtEndian>
@@ -71,16 +70,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  fuzz::resetGames();
+  // Only the four names are laid out: the writer touches nothing else.
   for (int level = 0; level < 4; ++level) {
     Level& l = levels[level];
     switch (l.kind) {
       case Kind::Missing:
+        fuzz::remove(fileOf(level));
         l.index = -1;
         l.count = 30;
         break;
       case Kind::Folder:
-        QDir().mkdir(fileOf(level));
+        fuzz::makeFolder(fileOf(level));
         break;
       case Kind::File:
         fuzz::write(fileOf(level), l.bytes);
@@ -130,6 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   state.persist(CoreConstants::gameStateBase);
+  // Each name is the file written or the folder left alone, with no temporary
+  // file beside them.
+  FUZZ_CHECK(fuzz::entries(QStringLiteral("games")) ==
+                 QStringList({"gameState0", "gameState1", "gameState2", "gameState3"}),
+             fuzz::entries(QStringLiteral("games")).join(' '));
   for (int level = 0; level < 4; ++level) {
     const Level& l = levels[level];
     const QString name = fileOf(level);

@@ -1,6 +1,10 @@
+#include <sys/stat.h>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include "FileSizeLimit.h"
 #include "TempWorkDir.h"
 #include "util/ResourceLoader.h"
 
@@ -12,6 +16,15 @@ class AccountFile : public InTempDir {
     work.write("games/ident", content);
     return std::make_unique<ResourceLoader>();
   }
+  static QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  // The permission bits as the file system holds them.
+  static mode_t mode(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+  }
+  const QByteArray digest = QCryptographicHash::hash("secret", QCryptographicHash::Md5).toHex();
 };
 
 TEST_F(AccountFile, NoFileMeansNoAccount) {
@@ -79,6 +92,111 @@ TEST_F(AccountFile, FileIsReadableByItsOwnerOnly) {
   loader.updatePasswdFile("a", "b");
   EXPECT_EQ(QFile::permissions("games/ident") & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A file that cannot grow, as on a full disk, or a write stopped halfway (by
+// the limit's own signal, as if the game were killed): the remembered account
+// stays whole, and whatever the writer made is the owner's only.
+TEST_F(AccountFile, AFailedWriteKeepsTheRememberedAccount) {
+  const QByteArray old = "*old@x.org:" + QByteArray(32, 'a') + "\n";
+  struct Case {
+    const char* what;
+    rlim_t limit;
+    bool killed;
+  };
+  for (const Case& c :
+       {Case{"nothing fits", 0, false}, Case{"cut halfway", 20, false}, Case{"stopped halfway", 20, true}}) {
+    SCOPED_TRACE(c.what);
+    QDir("games").removeRecursively();
+    const auto loader = load(old);
+    QFile::setPermissions("games/ident", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const ChildRun run = underFileSizeLimit(
+        c.limit,
+        [&] {
+          ::umask(0);  // nothing but the writer itself keeps others out
+          loader->updatePasswdFile("new@x.org", "secret");
+        },
+        c.killed);
+    EXPECT_EQ(run.killed, c.killed);
+    EXPECT_EQ(work.read("games/ident"), old);
+    EXPECT_EQ(mode("games/ident"), 0600u);
+    for (const QString& name : entries("games"))
+      EXPECT_EQ(mode("games/" + name), 0600u) << name.toStdString();
+    if (!c.killed) {
+      EXPECT_EQ(entries("games"), QStringList{"ident"});
+      EXPECT_NE(run.traces.find("ident"), std::string::npos) << run.traces;
+    }
+  }
+}
+
+TEST_F(AccountFile, ANewFileIsTheOwnersOnlyWhateverTheUmask) {
+  ResourceLoader loader;
+  underFileSizeLimit(RLIM_INFINITY, [&] {
+    ::umask(0);
+    loader.updatePasswdFile("a@x.org", "secret");
+  });
+  EXPECT_EQ(work.read("games/ident"), "*a@x.org:" + digest + "\n");
+  EXPECT_EQ(mode("games/ident"), 0600u);
+}
+
+// A link in games/ is replaced by the account file itself: its target is
+// neither written nor made.
+TEST_F(AccountFile, ALinkOutOfTheFolderIsReplacedNeverWrittenThrough) {
+  work.write("outside/account", "*elsewhere:1\n");
+  QFile::setPermissions("outside/account",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+  struct Case {
+    const char* what;
+    QString target;
+  };
+  for (const Case& c :
+       {Case{"to a file", "../outside/account"}, Case{"dangling", work.file("outside/none")}}) {
+    SCOPED_TRACE(c.what);
+    QFile::remove("games/ident");
+    ASSERT_TRUE(QFile::link(c.target, "games/ident"));
+    ResourceLoader loader;
+    loader.updatePasswdFile("new@x.org", "secret");
+    EXPECT_FALSE(QFileInfo("games/ident").isSymLink());
+    EXPECT_EQ(work.read("games/ident"), "*new@x.org:" + digest + "\n");
+    EXPECT_EQ(mode("games/ident"), 0600u);
+    EXPECT_EQ(work.read("outside/account"), "*elsewhere:1\n");
+    EXPECT_EQ(mode("outside/account"), 0604u);
+    EXPECT_EQ(entries("outside"), QStringList{"account"});
+  }
+}
+
+// Only the first 4 KiB are read; a line cut by the limit is dropped whole.
+TEST_F(AccountFile, OnlyTheFirstFourKibibytesAreRead) {
+  const qsizetype limit = ResourceLoader::PASSWD_FILE_LIMIT;
+  ASSERT_EQ(limit, 4 * 1024);
+  QByteArray head = "*first@x.org:1\n";
+  while (head.size() < limit - 100) head += "padding:line\n";
+  const QByteArray last = "*last@x.org:2";
+  const QByteArray exact = head + QByteArray(limit - head.size() - last.size(), '\n') + last;
+  ASSERT_EQ(exact.size(), limit);
+  struct Case {
+    const char* what;
+    QByteArray content;
+    QString user;
+    bool traced;
+  };
+  const Case cases[] = {
+      {"exactly the limit", exact, "last@x.org", false},
+      {"one byte over cuts the last line", exact + "9", "first@x.org", true},
+      {"a line ending just past the limit is whole", exact + "\n*late@x.org:3\n", "last@x.org", true},
+      {"so is one ending in a carriage return", exact + "\r*late@x.org:3\n", "last@x.org", true},
+      {"far over", exact + "9\n*late@x.org:3\n" + QByteArray(4 << 20, 'z'), "first@x.org", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStderr();
+    const auto loader = load(c.content);
+    const std::string traces = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loader->getUser(), c.user);
+    EXPECT_FALSE(loader->getPasswords().contains("late@x.org"));
+    EXPECT_EQ(loader->getPasswords().contains("last@x.org"), c.user == "last@x.org");
+    EXPECT_EQ(traces.find("ident") != std::string::npos, c.traced) << traces;
+  }
 }
 
 TEST_F(AccountFile, LineBreaksInTheUserCannotAddLines) {

@@ -1,6 +1,9 @@
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include "FileSizeLimit.h"
 #include "Records.h"
 #include "TempWorkDir.h"
 #include "util/PersistentGameState.h"
@@ -13,7 +16,15 @@ class LevelState : public InTempDir {
  protected:
   PersistentGameState state;
   QByteArray file(int level) const { return work.read("games/gameState" + QString::number(level)); }
+  // What games/ holds: no temporary file may be left behind.
+  static QStringList games() {
+    return QDir("games").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
 };
+
+bool isLink(const QString& path) {
+  return QFileInfo(path).isSymLink();
+}
 
 TEST_F(LevelState, ReadsBigEndianIndexAndCount) {
   work.write("games/gameState0", QByteArray::fromHex("00000005000000C8"));
@@ -93,6 +104,101 @@ TEST_F(LevelState, OneUnwritableFileDoesNotStopTheOthers) {
   EXPECT_EQ(file(2), records::state(-1, 30));
   EXPECT_EQ(file(3), records::state(-1, 30));
   EXPECT_EQ(state.getDifficultyIndex(1), -1);
+}
+
+// Files that cannot grow past a limit, as in a folder that fills up. A file
+// whose new bytes do not fit keeps its old ones whole; a missing one is not
+// made at all; the files that fit are written.
+TEST_F(LevelState, AFullDiskLeavesEachOldFileWholeAndMakesNoEmptyOne) {
+  const QByteArray tail(40, 't');
+  const QByteArray old0 = records::state(3, 40) + tail;  // 48 bytes
+  const QByteArray old2 = records::state(7, 70);
+  const QByteArray old3 = records::state(1, 2);
+  struct Case {
+    const char* what;
+    rlim_t limit;
+  };
+  for (const Case& c :
+       {Case{"nothing fits", 0}, Case{"cut inside the integers", 5}, Case{"cut inside the kept tail", 20}}) {
+    SCOPED_TRACE(c.what);
+    QDir("games").removeRecursively();
+    work.write("games/gameState0", old0);
+    work.write("games/gameState2", old2);
+    work.write("games/gameState3", old3);
+    PersistentGameState levels;
+    levels.initialize(kBase);
+    for (int level = 0; level < 4; ++level) levels.incrementLevelIndex(level);
+
+    const ChildRun run = underFileSizeLimit(c.limit, [&] { levels.persist(kBase); });
+    const bool small = c.limit >= 8;
+    EXPECT_EQ(file(0), old0);
+    EXPECT_EQ(file(2), small ? records::state(8, 70) : old2);
+    EXPECT_EQ(file(3), small ? records::state(2, 2) : old3);
+    EXPECT_EQ(file(1), small ? records::state(0, 30) : QByteArray());
+    EXPECT_EQ(QFileInfo::exists("games/gameState1"), small);
+    EXPECT_EQ(games().size(), small ? 4 : 3) << games().join(' ').toStdString();
+    EXPECT_NE(run.traces.find("gameState0"), std::string::npos) << run.traces;
+    EXPECT_EQ(run.traces.find("gameState2") != std::string::npos, !small) << run.traces;
+  }
+}
+
+// Stopped in the middle of writing (here by the limit's own signal), the game
+// leaves the old file as it was.
+TEST_F(LevelState, AWriteStoppedHalfwayLeavesTheOldFile) {
+  const QByteArray old = records::state(9, 99) + QByteArray(100, 'x');
+  work.write("games/gameState0", old);
+  PersistentGameState levels;
+  levels.initialize(kBase);
+  levels.incrementLevelIndex(0);
+  EXPECT_TRUE(underFileSizeLimit(
+                  50, [&] { levels.persist(kBase); }, true)
+                  .killed);
+  EXPECT_EQ(file(0), old);
+  EXPECT_FALSE(QFileInfo::exists("games/gameState1"));
+}
+
+// A link in games/ is replaced by a file of its own. Nothing outside the
+// folder is written or made, and nothing is taken over from the link's target
+// but the values read at the start.
+TEST_F(LevelState, LinksOutOfTheFolderAreReplacedNeverWrittenThrough) {
+  const QByteArray outside = records::state(5, 50) + "TAIL";
+  work.write("outside/state", outside);
+  QFile::setPermissions("outside/state",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+  ASSERT_TRUE(QFile::link("../outside/state", "games/gameState0"));
+  ASSERT_TRUE(QFile::link(work.file("outside/none"), "games/gameState1"));  // dangling
+  records::writeState(2, 2, 20);
+  records::writeState(3, 3, 30);
+  state.initialize(kBase);
+  EXPECT_EQ(state.getDifficultyIndex(0), 5);
+  EXPECT_EQ(state.getDifficultyIndex(1), -1);
+  state.incrementLevelIndex(0);
+  state.persist(kBase);
+
+  EXPECT_EQ(work.read("outside/state"), outside);
+  EXPECT_EQ(QFile::permissions("outside/state"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                     QFileDevice::ReadOther);
+  EXPECT_EQ(QDir("outside").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"state"});
+  EXPECT_FALSE(isLink("games/gameState0"));
+  EXPECT_FALSE(isLink("games/gameState1"));
+  EXPECT_EQ(file(0), records::state(6, 50));
+  EXPECT_EQ(file(1), records::state(-1, 30));
+  EXPECT_EQ(games().size(), 4) << games().join(' ').toStdString();
+}
+
+TEST_F(LevelState, ARewrittenFileKeepsItsPermissions) {
+  records::writeState(0, 1, 10);
+  const QFileDevice::Permissions chosen = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                          QFileDevice::ReadGroup;
+  QFile::setPermissions("games/gameState0", chosen);
+  state.initialize(kBase);
+  state.incrementLevelIndex(0);
+  state.persist(kBase);
+  EXPECT_EQ(file(0), records::state(2, 10));
+  EXPECT_EQ(QFile::permissions("games/gameState0"), chosen);
 }
 
 TEST_F(LevelState, LevelsOutsideTheFourChangeNothing) {

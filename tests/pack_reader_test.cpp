@@ -75,6 +75,36 @@ TEST_F(PackReader, RecordFrameAndChecksumDecideAcceptance) {
   }
 }
 
+// A record can be well framed and carry its right checksum yet hold cells no
+// game can start from: a stored character standing for 0, or a digit twice in
+// a row, a column or a box. It is refused like a damaged record.
+TEST_F(PackReader, CellsMustMakeAPlayableGrid) {
+  auto grid = [](std::initializer_list<std::pair<int, char>> cells) {
+    QString text(81, ' ');
+    for (const auto& [at, digit] : cells) text[at] = QChar(digit);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    QString puzzle;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"one digit in another row, column and box", grid({{0, '5'}, {12, '5'}}), true},
+      {"a full solution", kSolution, true},
+      {"a zero cell", grid({{40, '0'}}), false},
+      {"the same digit twice in a row", grid({{0, '5'}, {8, '5'}}), false},
+      {"the same digit twice in a column", grid({{0, '5'}, {72, '5'}}), false},
+      {"the same digit twice in a box", grid({{0, '5'}, {10, '5'}}), false},
+      {"a solution with two cells swapped", QString(kSolution).replace(0, 2, "35"), false},
+  };
+  for (const Case& c : cases) {
+    work.write("games/gameRAF2", records::packRecord(c.puzzle));
+    EXPECT_EQ(loader.loadPuzzle(2, 0), c.accepted ? std::optional(c.puzzle) : std::nullopt) << c.what;
+    EXPECT_EQ(ResourceLoader::isPlayablePuzzle(c.puzzle), c.accepted) << c.what;
+  }
+}
+
 TEST_F(PackReader, RecordOfBlanksGivesBlankPuzzle) {
   const QString blanks(81, ' ');
   records::writePack(3, {blanks});

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 #include <set>
 
@@ -98,17 +99,37 @@ TEST_F(PuzzleSource, CountZeroReadsOnInOrder) {
 }
 
 TEST_F(PuzzleSource, BadRecordIsRetriedAndNothingIsSaved) {
-  QByteArray pack = records::pack(puzzles(3));
-  pack[92 + 85] = pack[92 + 85] == 'f' ? 'e' : 'f';  // damage record 1's checksum
-  work.write("games/gameRAF3", pack);
-  records::writeState(3, 1, 3);
-  start();
-  const QByteArray before = work.read("games/gameState3");
-  EXPECT_FALSE(generator->getPuzzle(3));
-  EXPECT_FALSE(generator->getPuzzle(3));
-  EXPECT_EQ(loader->getNextPuzzleIndex(3), 1);
-  EXPECT_EQ(work.read("games/gameState3"), before);
-  EXPECT_FALSE(QFileInfo::exists("games/gameState0"));
+  const QByteArray good = records::pack(puzzles(3));
+  QByteArray damaged = good;
+  damaged[92 + 85] = damaged[92 + 85] == 'f' ? 'e' : 'f';  // record 1's checksum
+  // Record 1 with its right checksum but a cell that stands for 0, or a digit
+  // repeated in its first row.
+  QString zero = records::kSolution, repeated = records::kSolution;
+  zero[40] = '0';
+  repeated[1] = repeated[0];
+  auto withRecord1 = [&good](const QString& puzzle) {
+    return QByteArray(good).replace(92, 92, records::packRecord(puzzle));
+  };
+  struct Case {
+    const char* what;
+    QByteArray pack;
+  };
+  for (const Case& c : {Case{"damaged checksum", damaged}, Case{"a zero cell", withRecord1(zero)},
+                        Case{"a repeated digit", withRecord1(repeated)}}) {
+    SCOPED_TRACE(c.what);
+    QDir("games").removeRecursively();
+    work.write("games/gameRAF3", c.pack);
+    records::writeState(3, 1, 3);
+    start();
+    const QByteArray before = work.read("games/gameState3");
+    EXPECT_FALSE(generator->getPuzzle(3));
+    EXPECT_FALSE(generator->getPuzzle(3));
+    EXPECT_EQ(loader->getNextPuzzleIndex(3), 1);
+    EXPECT_EQ(loader->getCurrentGame(), 1);
+    EXPECT_FALSE(loader->uploadScore());
+    EXPECT_EQ(work.read("games/gameState3"), before);
+    EXPECT_FALSE(QFileInfo::exists("games/gameState0"));
+  }
 }
 
 TEST_F(PuzzleSource, MissingStateFileMeansNoPuzzles) {

@@ -1,9 +1,15 @@
 #include "util/PersistentGameState.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
+#include "util/SafeFile.h"
 #include "util/Trace.h"
 
 namespace {
@@ -20,19 +26,6 @@ QString fileOf(const QString& base, int level) {
   return base + QString::number(level);
 }
 
-// Reads one big-endian integer; false when the file ends before it is complete.
-bool readInt(QFile& file, std::int32_t& into) {
-  char bytes[4];
-  if (file.read(bytes, 4) != 4) return false;
-  into = qFromBigEndian<std::int32_t>(bytes);
-  return true;
-}
-
-bool writeInt(QFile& file, std::int32_t value) {
-  char bytes[4];
-  qToBigEndian(value, bytes);
-  return file.write(bytes, 4) == 4;
-}
 }  // namespace
 
 PersistentGameState& PersistentGameState::getInstance() {
@@ -44,47 +37,59 @@ void PersistentGameState::initialize(const QString& base) {
   for (int level = 0; level < LEVELS; ++level) {
     const QString name = fileOf(base, level);
     const QFileInfo info(name);
+    // Asked first, as its one look at the file also tells whether it exists.
+    const bool regular = info.isFile();
     if (!info.exists() || !info.isReadable()) {
       diffIndex[level] = -1;
       puzzleCount[level] = 30;
       continue;
     }
-    QFile file(name);
     // Only a regular file: opening a pipe would block the start-up for good.
-    if (!info.isFile()) {
+    if (!regular) {
       trace::failure("level state " + name.toStdString(), QStringLiteral("not a regular file"));
       continue;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-      trace::failure("level state " + name.toStdString(), "cannot be opened: " + file.errorString());
+    // The two integers in one read of the file itself: a QFile would look at
+    // the file once more and set up a buffer for eight bytes.
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      trace::failure("level state " + name.toStdString(),
+                     std::string("cannot be opened: ") + std::strerror(errno));
       continue;
     }
-    std::int32_t value = 0;
-    if (!readInt(file, value)) {
+    char bytes[8];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+      const ssize_t part = ::read(fd, bytes + got, sizeof bytes - got);
+      if (part < 0 && errno == EINTR) continue;
+      if (part <= 0) break;
+      got += static_cast<std::size_t>(part);
+    }
+    ::close(fd);
+    if (got < 4) {
       trace::failure("level state " + name.toStdString(), QStringLiteral("ends before the next index"));
       continue;
     }
-    diffIndex[level] = value;
-    if (!file.seek(4) || !readInt(file, value)) {
+    diffIndex[level] = qFromBigEndian<std::int32_t>(bytes);
+    if (got < 8) {
       trace::failure("level state " + name.toStdString(), QStringLiteral("ends before the puzzle count"));
       continue;
     }
-    puzzleCount[level] = value;
+    puzzleCount[level] = qFromBigEndian<std::int32_t>(bytes + 4);
   }
 }
 
 void PersistentGameState::persist(const QString& base) const {
   for (int level = 0; level < LEVELS; ++level) {
     const QString name = fileOf(base, level);
-    QFile file(name);
-    // ReadWrite keeps whatever an existing file holds past the two integers.
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadWrite)) {
-      trace::failure("level state " + name.toStdString(), "cannot be written: " + file.errorString());
-      continue;
-    }
-    if (!writeInt(file, diffIndex[level]) || !file.seek(4) || !writeInt(file, puzzleCount[level])) {
-      trace::failure("level state " + name.toStdString(), "write failed: " + file.errorString());
-    }
+    QByteArray bytes(8, '\0');
+    qToBigEndian(diffIndex[level], bytes.data());
+    qToBigEndian(puzzleCount[level], bytes.data() + 4);
+    // Whatever an existing file holds past the two integers stays. A link is
+    // replaced by a file of its own, with nothing taken over from its target.
+    if (const std::optional<QString> failure =
+            safefile::replace(name, bytes, safefile::Access::Shared, bytes.size()))
+      trace::failure("level state " + name.toStdString(), "cannot be written: " + *failure);
   }
 }
 

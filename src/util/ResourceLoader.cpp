@@ -12,6 +12,7 @@
 #include <random>
 
 #include "util/CoreConstants.h"
+#include "util/SafeFile.h"
 #include "util/Trace.h"
 
 const std::array<QString, 4>& ResourceLoader::gameDB() {
@@ -59,6 +60,9 @@ std::optional<QString> ResourceLoader::loadPuzzle(int level, int index) {
     return std::nullopt;
   const std::optional<QString> puzzle = translatePuzzle(record.mid(1, PUZZLE_CELLS), index);
   if (record.mid(CHECKSUM_AT, CHECKSUM_LENGTH) != zeroPad(computeChecksum(*puzzle))) return std::nullopt;
+  // A checksum only proves the record is as it was made, not that it was made
+  // right: a "0" or a repeated digit would start a game that cannot be solved.
+  if (!isPlayablePuzzle(*puzzle)) return std::nullopt;
   return puzzle;
 }
 
@@ -132,6 +136,22 @@ bool ResourceLoader::isPuzzleString(const QString& text) {
                      [](QChar c) { return c == QChar(' ') || (c >= QChar('1') && c <= QChar('9')); });
 }
 
+bool ResourceLoader::isPlayablePuzzle(const QString& text) {
+  if (text.size() != PUZZLE_CELLS || !isPuzzleString(text)) return false;
+  // One bit per digit for each row, column and box.
+  std::array<unsigned, 9> rows{}, columns{}, boxes{};
+  for (int i = 0; i < PUZZLE_CELLS; ++i) {
+    if (text[i] == QChar(' ')) continue;
+    const unsigned bit = 1u << (text[i].unicode() - '1');
+    const int row = i / 9, column = i % 9, box = row / 3 * 3 + column / 3;
+    if ((rows[row] | columns[column] | boxes[box]) & bit) return false;
+    rows[row] |= bit;
+    columns[column] |= bit;
+    boxes[box] |= bit;
+  }
+  return true;
+}
+
 QString ResourceLoader::computeChecksum(const QString& text) {
   const QByteArray bytes = text.toUtf8();
   uLong sum = adler32(0L, Z_NULL, 0);
@@ -170,9 +190,25 @@ const QHash<QString, QString>& ResourceLoader::getPasswords() const {
 
 void ResourceLoader::readPasswdFile() {
   QFile file(passwdFile);
-  // A pipe would block the start-up and a device might never end.
-  if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
-  const QString text = QString::fromLocal8Bit(file.readAll());
+  // A pipe would block the start-up and a device might never end. The file is
+  // read in one go, so it needs no read buffer.
+  if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
+  // Room for the whole file when it is within the limit, and for one byte
+  // more that tells whether it goes on. A file longer than its size says
+  // (one that grew, or a system file) is read on up to the limit.
+  const qint64 first = std::min<qint64>(file.size(), PASSWD_FILE_LIMIT) + 1;
+  QByteArray bytes = file.read(first);
+  if (bytes.size() == first && first <= PASSWD_FILE_LIMIT) bytes += file.read(PASSWD_FILE_LIMIT + 1 - first);
+  if (bytes.size() > PASSWD_FILE_LIMIT) {
+    // Far more than any account needs: keep the whole lines within the limit,
+    // a line whose end is the first byte past it included.
+    const bool lineEndsAtLimit = bytes.back() == '\n' || bytes.back() == '\r';
+    bytes.truncate(PASSWD_FILE_LIMIT);
+    if (!lineEndsAtLimit) bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+    trace::failure("account file " + passwdFile.toStdString(),
+                   QStringLiteral("longer than %1 bytes; the rest is ignored").arg(PASSWD_FILE_LIMIT));
+  }
+  const QString text = QString::fromLocal8Bit(bytes);
   // Lines may end in "\n", "\r" or "\r\n".
   QString normalised = text;
   normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
@@ -206,23 +242,8 @@ void ResourceLoader::updatePasswdFile(const QString& newUser, const QString& new
   const QByteArray line =
       (CoreConstants::defaultUserMarker + name + CoreConstants::passwdSeparator + stored + "\n")
           .toLocal8Bit();
-  // It holds a password digest: readable by its owner only.
-  const QByteArray path = QFile::encodeName(passwdFile);
-  // Non-blocking, so a pipe in its place cannot hang the dialog; anything but
-  // a regular file is left alone.
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0600);
-  if (fd < 0) return;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return;
-  }
-  ::fchmod(fd, 0600);
-  QFile file;
-  if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-    file.write(line);
-    file.flush();
-  } else {
-    ::close(fd);
-  }
+  // It holds a password digest: readable by its owner only. A failed write
+  // leaves the account remembered so far.
+  if (const std::optional<QString> failure = safefile::replace(passwdFile, line, safefile::Access::Private))
+    trace::failure("account file " + passwdFile.toStdString(), "cannot be written: " + *failure);
 }

@@ -16,6 +16,9 @@ class ResourceLoader {
   static constexpr int PUZZLE_CELLS = 81;
   static constexpr int CHECKSUM_AT = 83;
   static constexpr int CHECKSUM_LENGTH = 8;
+  // The most of the account file that is read: it holds one line as the game
+  // writes it, a few when edited by hand.
+  static constexpr qsizetype PASSWD_FILE_LIMIT = 4 * 1024;
   // Marks a server reply that refuses a request.
   static inline const QString ERROR_MARKER = QStringLiteral("#ERROR_");
 
@@ -72,6 +75,9 @@ class ResourceLoader {
   static bool isValidGame(int length, const std::optional<QString>& text);
   // True when every character is a digit 1 to 9 or a blank, as a board needs.
   static bool isPuzzleString(const QString& text);
+  // True for a puzzle string a game can start from: digits 1 to 9 and blanks,
+  // with no digit twice in a row, a column or a box.
+  static bool isPlayablePuzzle(const QString& text);
   static QString computeChecksum(const QString& text);
   static bool gamePackExists(int level);
   static std::optional<QString> translatePuzzle(const std::optional<QString>& stored, int index);

@@ -1,13 +1,8 @@
 #include "util/PersistentGameState.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-#include <cerrno>
-#include <cstring>
-#include <string>
 
 #include "util/SafeFile.h"
 #include "util/Trace.h"
@@ -49,23 +44,14 @@ void PersistentGameState::initialize(const QString& base) {
       trace::failure("level state " + name.toStdString(), QStringLiteral("not a regular file"));
       continue;
     }
-    // The two integers in one read of the file itself: a QFile would look at
-    // the file once more and set up a buffer for eight bytes.
-    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-      trace::failure("level state " + name.toStdString(),
-                     std::string("cannot be opened: ") + std::strerror(errno));
+    QFile file(name);
+    // The two integers in one read, so no read buffer either.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+      trace::failure("level state " + name.toStdString(), "cannot be opened: " + file.errorString());
       continue;
     }
     char bytes[8];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-      const ssize_t part = ::read(fd, bytes + got, sizeof bytes - got);
-      if (part < 0 && errno == EINTR) continue;
-      if (part <= 0) break;
-      got += static_cast<std::size_t>(part);
-    }
-    ::close(fd);
+    const qint64 got = file.read(bytes, sizeof bytes);
     if (got < 4) {
       trace::failure("level state " + name.toStdString(), QStringLiteral("ends before the next index"));
       continue;

@@ -372,12 +372,17 @@ TEST_F(ChallengeDialogTest, AFailedDownloadSaysWhyInTheErrorBox) {
       {"a puzzle without its record",
        Reply::text(QString(records::kSolution).replace(40, 1, " ").toStdString()), unknown, false},
   };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // Frame and checksum right, but cells no one can solve: as a damaged record.
+  for (const records::Broken& broken : records::unsolvableFrom(challengePuzzle()))
+    all.push_back(
+        {broken.what, Reply::text(records::challengeRecord(broken.cells).toStdString()), network, false});
   records::writePack(0, {packPuzzle()});
   work.write("games/ident", "*old@example.com:oldvalue\n");
   openWindow();
   game().newGame(0, packPuzzle());
   const std::shared_ptr<Board> before = game().gameBoard;
-  for (const Case& c : cases) {
+  for (const Case& c : all) {
     SCOPED_TRACE(c.what);
     server.answer(c.reply);
     FileDownload::clearErrors();

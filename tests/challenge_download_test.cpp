@@ -91,6 +91,15 @@ TEST_F(ChallengeDownload, ResultFollowsTheReply) {
     EXPECT_EQ(loader->downloadChallengePuzzle(1, kUser, kPassword), c.result);
     EXPECT_EQ(FileDownload::errorMessage.has_value(), c.errorMessage);
   }
+  // A right frame and checksum around cells no one can solve: refused like a
+  // damaged record.
+  for (const records::Broken& broken : records::unsolvableFrom(kPuzzle)) {
+    SCOPED_TRACE(broken.what);
+    server.answer(Reply::text(recordOf(broken.cells).toStdString()));
+    EXPECT_EQ(loader->downloadChallengePuzzle(1, kUser, kPassword), std::nullopt);
+    EXPECT_FALSE(FileDownload::errorMessage.has_value());
+    EXPECT_FALSE(loader->challengeGameReady());
+  }
 }
 
 TEST_F(ChallengeDownload, AnUnreachableServerGivesAnEmptyTextAndTheReason) {
@@ -138,6 +147,8 @@ TEST_F(ChallengeDownload, OnlyAGameThatStartsMakesItTheChallengeGame) {
       {"81 cells without a record", Reply::text(kPuzzle.toStdString())},
       {"a checked record whose cells make no board",
        Reply::text(recordOf(QString(kPuzzle).replace('5', 'x')).toStdString())},
+      {"a checked record with a digit twice in a box",
+       Reply::text(recordOf(records::unsolvableFrom(kPuzzle)[2].cells).toStdString())},
   };
   auto loader = afterAPackGame();
   ASSERT_FALSE(loader->uploadScore());

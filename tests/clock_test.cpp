@@ -60,12 +60,19 @@ TEST_F(ClockTest, TicksRollOverIntoMinutesAndHours) {
   };
   const Case cases[] = {
       {1, "00:00:01", 1, "0 hours 0 minutes 1 seconds"},
+      {9, "00:00:09", 9, "0 hours 0 minutes 9 seconds"},
+      {10, "00:00:10", 10, "0 hours 0 minutes 10 seconds"},
+      {11, "00:00:11", 11, "0 hours 0 minutes 11 seconds"},
       {59, "00:00:59", 59, "0 hours 0 minutes 59 seconds"},
       {60, "00:01:00", 60, "0 hours 1 minutes 0 seconds"},
       {65, "00:01:05", 65, "0 hours 1 minutes 5 seconds"},
+      {599, "00:09:59", 599, "0 hours 9 minutes 59 seconds"},
+      {600, "00:10:00", 600, "0 hours 10 minutes 0 seconds"},
       {3599, "00:59:59", 3599, "0 hours 59 minutes 59 seconds"},
       {3600, "01:00:00", 3600, "1 hours 0 minutes 0 seconds"},
       {3661, "01:01:01", 3661, "1 hours 1 minutes 1 seconds"},
+      {35999, "09:59:59", 35999, "9 hours 59 minutes 59 seconds"},
+      {36610, "10:10:10", 36610, "10 hours 10 minutes 10 seconds"},
   };
   for (const Case& c : cases) {
     clock.startTimer();

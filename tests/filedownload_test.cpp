@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -135,6 +136,20 @@ TEST_F(FileDownloadTest, AReplySlowerThanTheTimeOutFails) {
   ASSERT_TRUE(FileDownload::errorMessage.has_value());
   EXPECT_TRUE(FileDownload::errorMessage->contains("timed out", Qt::CaseInsensitive))
       << FileDownload::errorMessage->toStdString();
+}
+
+// A request blocks the whole window, so how long it may take is a promise to
+// the player, made in the README.
+TEST(RequestLimits, AreTheOnesTheReadmeGives) {
+  QFile readme(QStringLiteral(PIPWICK_SOURCE_DIR "/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QRegularExpressionMatch promise =
+      QRegularExpression(QStringLiteral("time out after (\\d+) seconds without a connection and (\\d+) "
+                                        "seconds\\s+in all"))
+          .match(QString::fromUtf8(readme.readAll()));
+  ASSERT_TRUE(promise.hasMatch());
+  EXPECT_EQ(FileDownload::CONNECT_TIMEOUT, std::chrono::seconds(promise.captured(1).toInt()));
+  EXPECT_EQ(FileDownload::REQUEST_TIMEOUT, std::chrono::seconds(promise.captured(2).toInt()));
 }
 
 TEST_F(FileDownloadTest, FollowsRedirectsOnlyToWebAddresses) {

@@ -85,6 +85,19 @@ TEST_F(PuzzleSource, PlayedThroughPackGivesRandomRecordsAndKeepsCounting) {
   EXPECT_EQ(loader->getNextPuzzleIndex(2), 60);
 }
 
+TEST_F(PuzzleSource, EveryRecordOfAPlayedThroughPackComesBack) {
+  // Three records and many draws: the chance that a fair draw misses one is nil.
+  const QStringList list = puzzles(3);
+  install(1, list, 3, 3);
+  start();
+  std::set<int> seen;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(generator->getPuzzle(1));
+    seen.insert(loader->getCurrentGame());
+  }
+  EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+}
+
 TEST_F(PuzzleSource, CountZeroReadsOnInOrder) {
   const QStringList list = puzzles(3);
   install(0, list, 0, 0);

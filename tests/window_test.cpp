@@ -402,7 +402,8 @@ TEST_F(WindowTest, AButtonWithoutItsPictureShowsItsName) {
   QStringList names;
   for (QAction* a : toolbar()->actions())
     names << qobject_cast<QToolButton*>(toolbar()->widgetForAction(a))->text();
-  EXPECT_EQ(names, QStringList({"Easy", "Medium", "Hard", "Fiendish", "Challenge", "Print", "Help", "Exit"}));
+  EXPECT_EQ(names,
+            QStringList({"Easy", "Medium", "Hard", "Fiendish", "Challenge", "Take-out", "Help", "Exit"}));
   // Still the size of the pictures it stands in for.
   EXPECT_EQ(toolbar()->iconSize(), QSize(100, 56));
 }

@@ -38,7 +38,7 @@ constexpr std::array<Button, 8> BUTTONS = {{
     {2, "Hard", "New Game, Difficulty: Hard", "2", "Hard.png", "HardOver.png"},
     {3, "Fiendish", "New Game, Difficulty: Fiendish", "3", "Fiendish.png", "FiendishOver.png"},
     {ALWAYS, "Challenge", "Play a Challenge game", "30", "Challenge.png", "ChallengeOver.png"},
-    {ANY_PACK, "Print", "Print Games to Go", "50", "Takeout.png", "TakeoutOver.png"},
+    {ANY_PACK, "Take-out", "Print Games to Go", "50", "Takeout.png", "TakeoutOver.png"},
     {ALWAYS, "Help", "Help. (Launches a browser window)", nullptr, "Help.png", "HelpOver.png"},
     {ALWAYS, "Exit", "Exit", "110", "Exit.png", "ExitOver.png"},
 }};

@@ -58,9 +58,11 @@ ResourceLoader::ChallengeReply ResourceLoader::requestChallenge(int level, const
   const QString reply = trimmedBody(FileDownload::downloadString(CoreConstants::gameDownloadURL(), query));
   if (reply.contains(ERROR_MARKER) || reply.size() != CoreConstants::puzzleLength()) return {reply, false};
   const std::optional<QString> puzzle = loadPuzzle(reply);
-  // A record whose cells are not digits and blanks passes its checksum but
-  // makes no board, so it is no challenge game either.
-  return {puzzle, isValidGame(PUZZLE_CELLS, puzzle) && isPuzzleString(*puzzle)};
+  // A checksum only proves the record came as it was sent. Cells that are not
+  // digits and blanks, or a digit twice in a row, column or box, make a game
+  // no one can solve: refused like a damaged record.
+  if (!puzzle || !isPlayablePuzzle(*puzzle)) return {std::nullopt, false};
+  return {puzzle, true};
 }
 
 std::optional<QString> ResourceLoader::downloadChallengePuzzle(int level, const QString& newUser,

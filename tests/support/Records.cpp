@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include "util/ResourceLoader.h"
@@ -97,6 +98,44 @@ QString puzzleFrom(const QString& solution, int seed, int blanks) {
     }
   }
   return puzzle;
+}
+
+namespace {
+
+// The puzzle with the first blank that `shares` pairs with a given set to that given's digit.
+template <typename Shares>
+QString repeatGiven(QString cells, Shares shares) {
+  for (int given = 0; given < 81; ++given)
+    for (int blank = 0; blank < 81; ++blank)
+      if (cells[given] != ' ' && cells[blank] == ' ' && shares(given / 9, given % 9, blank / 9, blank % 9)) {
+        cells[blank] = cells[given];
+        return cells;
+      }
+  return cells;
+}
+
+QString withFirstGiven(QString cells, QChar c) {
+  cells[cells.indexOf(QRegularExpression("[1-9]"))] = c;
+  return cells;
+}
+
+}  // namespace
+
+std::vector<Broken> unsolvableFrom(const QString& puzzle) {
+  auto box = [](int row, int column) { return row / 3 * 3 + column / 3; };
+  return {
+      {"a digit twice in a row",
+       repeatGiven(puzzle,
+                   [&](int r1, int c1, int r2, int c2) { return r1 == r2 && box(r1, c1) != box(r2, c2); })},
+      {"a digit twice in a column",
+       repeatGiven(puzzle,
+                   [&](int r1, int c1, int r2, int c2) { return c1 == c2 && box(r1, c1) != box(r2, c2); })},
+      {"a digit twice in a box",
+       repeatGiven(puzzle, [&](int r1, int c1, int r2,
+                               int c2) { return r1 != r2 && c1 != c2 && box(r1, c1) == box(r2, c2); })},
+      {"a given 0", withFirstGiven(puzzle, QChar('0'))},
+      {"a given letter", withFirstGiven(puzzle, QChar('x'))},
+  };
 }
 
 }  // namespace records

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Builders for the game's files, so tests can lay out packs and level state
 // in a temporary working directory.
@@ -29,5 +30,15 @@ extern const QString kSolution;
 QString puzzleFrom(const QString& solution, int seed, int blanks);
 // Fills the blanks of `grid` with its solution; false when it has none.
 bool solve(QString& grid);
+
+// Copies of a puzzle that no one can solve, each broken in one way only: a
+// blank takes the digit of a given in its row (outside its box), in its column
+// (outside its box) or in its box (neither row nor column), or a given becomes
+// "0" or a letter.
+struct Broken {
+  const char* what;
+  QString cells;
+};
+std::vector<Broken> unsolvableFrom(const QString& puzzle);
 
 }  // namespace records

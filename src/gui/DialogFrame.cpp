@@ -13,9 +13,13 @@
 #include <QRect>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QToolBar>
+#include <QtMath>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -86,6 +90,36 @@ class ColouredButton : public QPushButton {
   static constexpr int BODY_INSET = 2;
   static constexpr int PRESSED_DARKER = 110;
   QColor colour;
+};
+
+// The message's scroll area, which opens on the message's first line. Every
+// line is centred in the label, and a word too long for the box makes the
+// label as wide as that word: a short line then sits far to the right of
+// where the view starts.
+class MessageScroll : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QScrollArea::showEvent(event);
+    const auto* message = qobject_cast<QLabel*>(widget());
+    if (!message) return;
+    // Laid out by now: the label has the width the area gave it.
+    const QRect room = message->contentsRect();
+    QTextLayout layout(message->text().section(QLatin1Char('\n'), 0, 0), message->font());
+    QTextOption wrapping;
+    wrapping.setWrapMode(message->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (first.isValid()) first.setLineWidth(room.width());
+    layout.endLayout();
+    const int line = first.isValid() ? qCeil(first.naturalTextWidth()) : 0;
+    // A first line narrower than the view is shown whole, a wider one from its start.
+    const int seen = std::max(line, viewport()->width());
+    horizontalScrollBar()->setValue(room.left() + (room.width() - seen) / 2);
+  }
 };
 }  // namespace
 
@@ -247,7 +281,7 @@ void DialogFrame::fitMessage(QSize room) {
   for (qsizetype i = controls.indexOf(message_) + 1; i < controls.size() && !next; ++i)
     next = qobject_cast<QWidget*>(controls[i]);
 
-  auto* scroll = new QScrollArea(this);
+  auto* scroll = new MessageScroll(this);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   const std::unique_ptr<QLayoutItem> replaced(layout_->replaceWidget(message_, scroll));
@@ -257,9 +291,11 @@ void DialogFrame::fitMessage(QSize room) {
 
   int width = std::min(text.width(), widest);
   if (text.width() > widest) message_->setWordWrap(true);
-  int height = message_->wordWrap() ? message_->heightForWidth(width) : text.height();
-  // A word too long for any line scrolls sideways, under a bar of its own.
-  const bool sideways = message_->minimumSizeHint().width() > width;
+  // A word too long for any line scrolls sideways, under a bar of its own;
+  // the label is as wide as that word, and the other lines wrap to its width.
+  const int longestWord = message_->minimumSizeHint().width();
+  const bool sideways = longestWord > width;
+  int height = message_->wordWrap() ? message_->heightForWidth(std::max(width, longestWord)) : text.height();
   if (sideways) height += scrollBar;
   // Lines that do not fit scroll up and down, beside a bar of their own.
   const bool upAndDown = height > tallest;

@@ -41,8 +41,8 @@ std::string rectText(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
-// Where a label draws the first line of its text, in its own coordinates: each
-// line centred in the label's width, the whole text centred in its height.
+// Where a label draws the first line of its text, in its own coordinates: at
+// the left or centred in the label's width, the whole text centred in its height.
 QRect firstLineRect(const QLabel& label) {
   const QRect room = label.contentsRect();
   const QFontMetrics metrics(label.font());
@@ -57,7 +57,8 @@ QRect firstLineRect(const QLabel& label) {
   line.setLineWidth(room.width());
   layout.endLayout();
   const int width = qCeil(line.naturalTextWidth());
-  return {room.left() + (room.width() - width) / 2, text.top(), width, metrics.height()};
+  const int left = label.alignment() & Qt::AlignLeft ? room.left() : room.left() + (room.width() - width) / 2;
+  return {left, text.top(), width, metrics.height()};
 }
 
 // What the screen shows of `widget`: read back from the X server on xcb, the
@@ -283,8 +284,14 @@ TEST_F(DialogTest, AMessageTooBigForTheScreenScrollsOrWrapsInsideIt) {
           << "first line at " << rectText(first) << " in a view of " << rectText(view->rect());
       // The view is no taller than the text: no empty band above it.
       EXPECT_EQ(first.top(), 0);
-      const int ink = inkIn(shownOnScreen(*view), seen);
+      const QImage shown = shownOnScreen(*view);
+      const int ink = inkIn(shown, seen);
       EXPECT_GE(ink, 20) << "ink of the first line in " << rectText(seen);
+      // And what follows it shows too, wherever the view has room for more.
+      const QRect below(0, first.bottom() + 1, view->width(), view->height() - first.bottom() - 1);
+      if (!below.isEmpty()) {
+        EXPECT_GE(inkIn(shown, below), 20) << "ink below the first line in " << rectText(below);
+      }
       // A click at the middle of the button as the screen shows it: the
       // window takes it and hands it to "Close", nothing lies over it.
       const QPoint middle = button.center();

@@ -13,13 +13,9 @@
 #include <QRect>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QTextLayout>
-#include <QTextOption>
 #include <QToolBar>
-#include <QtMath>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -90,36 +86,6 @@ class ColouredButton : public QPushButton {
   static constexpr int BODY_INSET = 2;
   static constexpr int PRESSED_DARKER = 110;
   QColor colour;
-};
-
-// The message's scroll area, which opens on the message's first line. Every
-// line is centred in the label, and a word too long for the box makes the
-// label as wide as that word: a short line then sits far to the right of
-// where the view starts.
-class MessageScroll : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    QScrollArea::showEvent(event);
-    const auto* message = qobject_cast<QLabel*>(widget());
-    if (!message) return;
-    // Laid out by now: the label has the width the area gave it.
-    const QRect room = message->contentsRect();
-    QTextLayout layout(message->text().section(QLatin1Char('\n'), 0, 0), message->font());
-    QTextOption wrapping;
-    wrapping.setWrapMode(message->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
-    layout.setTextOption(wrapping);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    if (first.isValid()) first.setLineWidth(room.width());
-    layout.endLayout();
-    const int line = first.isValid() ? qCeil(first.naturalTextWidth()) : 0;
-    // A first line narrower than the view is shown whole, a wider one from its start.
-    const int seen = std::max(line, viewport()->width());
-    horizontalScrollBar()->setValue(room.left() + (room.width() - seen) / 2);
-  }
 };
 }  // namespace
 
@@ -281,7 +247,7 @@ void DialogFrame::fitMessage(QSize room) {
   for (qsizetype i = controls.indexOf(message_) + 1; i < controls.size() && !next; ++i)
     next = qobject_cast<QWidget*>(controls[i]);
 
-  auto* scroll = new MessageScroll(this);
+  auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   const std::unique_ptr<QLayoutItem> replaced(layout_->replaceWidget(message_, scroll));
@@ -297,6 +263,9 @@ void DialogFrame::fitMessage(QSize room) {
   const bool sideways = longestWord > width;
   int height = message_->wordWrap() ? message_->heightForWidth(std::max(width, longestWord)) : text.height();
   if (sideways) height += scrollBar;
+  // Lines centred in a label that wide would sit far off to the side of the
+  // view, so they start at its left, where the box opens.
+  if (sideways) message_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // Lines that do not fit scroll up and down, beside a bar of their own.
   const bool upAndDown = height > tallest;
   if (upAndDown) width = std::min(width + scrollBar, widest);

@@ -11,8 +11,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QUrl>
 #include <QWidget>
+#include <QtMath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +39,53 @@ std::string rgbText(QRgb p) {
 
 std::string rectText(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// Where a label draws the first line of its text, in its own coordinates: at
+// the left or centred in the label's width, the whole text centred in its height.
+QRect firstLineRect(const QLabel& label) {
+  const QRect room = label.contentsRect();
+  const QFontMetrics metrics(label.font());
+  const int wrap = label.wordWrap() ? Qt::TextWordWrap : 0;
+  const QRect text = metrics.boundingRect(room, static_cast<int>(label.alignment()) | wrap, label.text());
+  QTextLayout layout(label.text().section('\n', 0, 0), label.font());
+  QTextOption option;
+  option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(room.width());
+  layout.endLayout();
+  const int width = qCeil(line.naturalTextWidth());
+  const int left = label.alignment() & Qt::AlignLeft ? room.left() : room.left() + (room.width() - width) / 2;
+  return {left, text.top(), width, metrics.height()};
+}
+
+// What the screen shows of `widget`: read back from the X server on xcb, the
+// widget's own rendering elsewhere.
+QImage shownOnScreen(QWidget& widget) {
+  // Painted only once the server has mapped the window; until then a grab
+  // shows whatever lies beneath it.
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.window()->windowHandle()));
+  widget.window()->repaint();
+  if (QGuiApplication::platformName() == "xcb") {
+    const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0));
+    return widget.screen()
+        ->grabWindow(widget.window()->winId(), at.x(), at.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of text strokes (dark on the dialog's light background) in `area`.
+int inkIn(const QImage& picture, const QRect& area) {
+  int ink = 0;
+  const QRect inside = area & picture.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (qGray(picture.pixel(x, y)) < 96) ++ink;
+  return ink;
 }
 
 // What a message box showed before it was closed.
@@ -191,6 +241,17 @@ TEST_F(DialogTest, AMessageTooBigForTheScreenScrollsOrWrapsInsideIt) {
       {"many long lines",
        QString("A very long message that goes on and on ").repeated(30).append('\n').repeated(40), true, true,
        false},
+      // Mixed: the label is as wide as the word, every other line centred in it.
+      {"200 short lines, then one very long word", lines.join('\n') + '\n' + QString(3000, QChar('x')), true,
+       true, true},
+      {"one very long word, then 200 short lines", QString(3000, QChar('x')) + '\n' + lines.join('\n'), true,
+       true, true},
+      {"one long line, then one very long word",
+       QString("A very long message that goes on and on ").repeated(40) + '\n' + QString(3000, QChar('x')),
+       true, false, true},
+      {"a line longer than the long word, then the word",
+       QString("A very long message that goes on and on ").repeated(150) + '\n' + QString(3000, QChar('x')),
+       true, false, true},
   };
   const QRect screen = parent.screen()->availableGeometry();
   for (const Case& c : cases) {
@@ -214,6 +275,23 @@ TEST_F(DialogTest, AMessageTooBigForTheScreenScrollsOrWrapsInsideIt) {
       EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.upAndDown);
       EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.upAndDown);
       EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), c.sideways);
+      // The box opens on the start of the message: its first line begins in
+      // view, and the screen shows its ink there.
+      QWidget* view = scroll->viewport();
+      const QRect first = firstLineRect(*message).translated(message->pos());
+      const QRect seen = first & view->rect();
+      EXPECT_TRUE(view->rect().contains(first.topLeft()))
+          << "first line at " << rectText(first) << " in a view of " << rectText(view->rect());
+      // The view is no taller than the text: no empty band above it.
+      EXPECT_EQ(first.top(), 0);
+      const QImage shown = shownOnScreen(*view);
+      const int ink = inkIn(shown, seen);
+      EXPECT_GE(ink, 20) << "ink of the first line in " << rectText(seen);
+      // And what follows it shows too, wherever the view has room for more.
+      const QRect below(0, first.bottom() + 1, view->width(), view->height() - first.bottom() - 1);
+      if (!below.isEmpty()) {
+        EXPECT_GE(inkIn(shown, below), 20) << "ink below the first line in " << rectText(below);
+      }
       // A click at the middle of the button as the screen shows it: the
       // window takes it and hands it to "Close", nothing lies over it.
       const QPoint middle = button.center();

@@ -257,10 +257,15 @@ void DialogFrame::fitMessage(QSize room) {
 
   int width = std::min(text.width(), widest);
   if (text.width() > widest) message_->setWordWrap(true);
-  int height = message_->wordWrap() ? message_->heightForWidth(width) : text.height();
-  // A word too long for any line scrolls sideways, under a bar of its own.
-  const bool sideways = message_->minimumSizeHint().width() > width;
+  // A word too long for any line scrolls sideways, under a bar of its own;
+  // the label is as wide as that word, and the other lines wrap to its width.
+  const int longestWord = message_->minimumSizeHint().width();
+  const bool sideways = longestWord > width;
+  int height = message_->wordWrap() ? message_->heightForWidth(std::max(width, longestWord)) : text.height();
   if (sideways) height += scrollBar;
+  // Lines centred in a label that wide would sit far off to the side of the
+  // view, so they start at its left, where the box opens.
+  if (sideways) message_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // Lines that do not fit scroll up and down, beside a bar of their own.
   const bool upAndDown = height > tallest;
   if (upAndDown) width = std::min(width + scrollBar, widest);

@@ -69,7 +69,8 @@ class DialogFrame : public ButtonsOnlyDialog {
   QLabel* makeLabel(const QString& text);
   // A label in the text font whose every line is centred: a dialog's message.
   // When the packed window would not fit on the screen, the message is what
-  // gives way: it wraps, and scrolls when even that is too tall.
+  // gives way: it wraps, and scrolls when even that is too tall; a message
+  // that scrolls sideways is aligned left, so the box opens on its start.
   QLabel* makeMessage(const QString& text);
   // A push button in the window's font (score_font).
   QPushButton* makeButton(const QString& text);

@@ -12,6 +12,9 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "gui/Game.h"
@@ -26,6 +29,9 @@
 #include "support/TempWorkDir.h"
 
 namespace {
+
+// One inch: the margin the printing kit leaves round every page.
+constexpr double kMargin = 72;
 
 // A solved grid, told apart from the others by how its digits are relabelled.
 QString solution(int k) {
@@ -60,13 +66,14 @@ struct Word {
 
 struct PdfPage {
   double width = 0;
+  double height = 0;
   std::vector<Word> words;
 };
 
 // Every word of the file with its box, page by page.
 std::vector<PdfPage> pdfWords(const QString& pdf) {
   const QString html = runTool("pdftotext", {"-bbox", pdf, "-"});
-  static const QRegularExpression pageStart(R"re(<page width="([\d.]+)")re");
+  static const QRegularExpression pageStart(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
   static const QRegularExpression wordBox(
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   std::vector<PdfPage> pages;
@@ -75,6 +82,7 @@ std::vector<PdfPage> pdfWords(const QString& pdf) {
     if (!start.hasMatch()) continue;
     PdfPage page;
     page.width = start.captured(1).toDouble();
+    page.height = start.captured(2).toDouble();
     for (auto it = wordBox.globalMatch(chunk); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
       page.words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
@@ -85,13 +93,14 @@ std::vector<PdfPage> pdfWords(const QString& pdf) {
   return pages;
 }
 
-// The big digits of the board on one half of the page, top to bottom, left to right.
+// The big digits of the board on one half of the page (with -1, on all of it),
+// top to bottom, left to right.
 std::vector<Word> boardDigits(const PdfPage& page, int half) {
   std::vector<Word> digits;
   for (const Word& w : page.words) {
     const bool big = w.yMax - w.yMin > 18;
     if (big && w.text.size() == 1 && w.text[0] >= '1' && w.text[0] <= '9' &&
-        (w.x() > page.width / 2) == (half == 1))
+        (half < 0 || (w.x() > page.width / 2) == (half == 1)))
       digits.push_back(w);
   }
   std::sort(digits.begin(), digits.end(), [](const Word& a, const Word& b) {
@@ -110,6 +119,171 @@ const Word* findWord(const PdfPage& page, const QString& text, int half) {
   for (const Word& w : page.words)
     if (w.text == text && (w.x() > page.width / 2) == (half == 1)) return &w;
   return nullptr;
+}
+
+// Digits too small to be a cell's digit or the page's text: pencil marks.
+std::vector<Word> pencilMarks(const PdfPage& page) {
+  std::vector<Word> marks;
+  for (const Word& w : page.words)
+    if (w.yMax - w.yMin < 11 && QRegularExpression("^[1-9]+$").match(w.text).hasMatch()) marks.push_back(w);
+  return marks;
+}
+
+int nearestIndex(const std::vector<double>& at, double v) {
+  return static_cast<int>(
+      std::min_element(at.begin(), at.end(),
+                       [v](double a, double b) { return std::abs(a - v) < std::abs(b - v); }) -
+      at.begin());
+}
+
+// Where the cells of a printed board stand, and how tall its digits are: read
+// from the 81 digits of a full board printed in the same place.
+struct BoardCells {
+  std::vector<double> xs;  // column centres, left to right
+  std::vector<double> ys;  // row centres, top to bottom
+  double digitHeight = 0;
+
+  explicit BoardCells(const std::vector<Word>& full) {
+    for (std::size_t i = 0; i < 9 && i * 9 < full.size(); ++i) {
+      xs.push_back(full[i].x());
+      ys.push_back(full[i * 9].y());
+    }
+    for (const Word& w : full) digitHeight = std::max(digitHeight, w.yMax - w.yMin);
+  }
+  bool complete() const { return xs.size() == 9 && ys.size() == 9; }
+  QPointF centre(int cell) const { return {xs[cell % 9], ys[cell / 9]}; }
+  // The cell, row * 9 + column, whose centre is nearest the word's; -1 when
+  // the word is not inside it.
+  int cellOf(const Word& w) const {
+    const int c = nearestIndex(xs, w.x());
+    const int r = nearestIndex(ys, w.y());
+    const double halfCell = (xs.back() - xs.front()) / 8 / 2;
+    return std::abs(xs[c] - w.x()) < halfCell && std::abs(ys[r] - w.y()) < halfCell ? r * 9 + c : -1;
+  }
+};
+
+// A part of a PDF page as poppler draws it for the eye, `scale` pixels a point.
+struct Rendered {
+  QImage image;
+  QPointF origin;  // the part's top left corner on the page, in points
+  int scale = 1;
+
+  // The pixel under a point of the page; white off the part.
+  QRgb at(QPointF point) const {
+    const QPoint pixel(static_cast<int>(std::floor((point.x() - origin.x()) * scale)),
+                       static_cast<int>(std::floor((point.y() - origin.y()) * scale)));
+    return image.valid(pixel) ? image.pixel(pixel) : qRgb(255, 255, 255);
+  }
+  // The darkest pixel within `area`, in points on the page.
+  QRgb darkest(const QRectF& area) const {
+    QRgb dark = qRgb(255, 255, 255);
+    for (double y = area.top(); y < area.bottom(); y += 1.0 / scale)
+      for (double x = area.left(); x < area.right(); x += 1.0 / scale)
+        if (qGray(at({x, y})) < qGray(dark)) dark = at({x, y});
+    return dark;
+  }
+  // The box round every pixel darker than paper, in points on the page.
+  QRectF ink() const {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(line[x]) < 250) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    return {origin + QPointF(left, top) / scale, QSizeF(right + 1 - left, bottom + 1 - top) / scale};
+  }
+};
+
+// Page `page` of `pdf` drawn by pdftoppm, cut to `area` (points from the
+// paper's top left corner).
+Rendered rendered(const QString& pdf, int page, const QRectF& area, int scale) {
+  const QString prefix = pdf + QStringLiteral(".page%1").arg(page);
+  const auto pixels = [scale](double points) { return QString::number(std::lround(points * scale)); };
+  runTool("pdftoppm",
+          {"-f", QString::number(page), "-l", QString::number(page), "-r", QString::number(72 * scale), "-x",
+           pixels(area.x()), "-y", pixels(area.y()), "-W", pixels(area.width()), "-H", pixels(area.height()),
+           "-png", "-singlefile", pdf, prefix});
+  Rendered out;
+  out.image = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+  out.origin = QPointF(std::lround(area.x() * scale), std::lround(area.y() * scale)) / scale;
+  out.scale = scale;
+  EXPECT_FALSE(out.image.isNull()) << "no picture of " << pdf.toStdString();
+  return out;
+}
+
+enum class Ink { Paper, Grey, Black };
+
+const char* inkName(Ink ink) {
+  switch (ink) {
+    case Ink::Paper:
+      return "paper";
+    case Ink::Grey:
+      return "grey";
+    case Ink::Black:
+      return "black";
+  }
+  return "?";
+}
+
+Ink inkOf(QRgb pixel) {
+  const int v = qGray(pixel);
+  return v > 200 ? Ink::Paper : v < 50 ? Ink::Black : Ink::Grey;
+}
+
+struct InkRun {
+  Ink ink;
+  double length;  // points
+};
+
+// The inks met walking `distance` points from `from` in `direction`, one pixel
+// a step. A run of one pixel, the blur where two inks meet, joins the run before it.
+std::vector<InkRun> runsFrom(const Rendered& page, QPointF from, QPointF direction, double distance) {
+  const double pixel = 1.0 / page.scale;
+  std::vector<InkRun> runs;
+  for (double d = 0; d < distance; d += pixel) {
+    const Ink ink = inkOf(page.at(from + direction * d));
+    if (!runs.empty() && runs.back().ink == ink)
+      runs.back().length += pixel;
+    else
+      runs.push_back({ink, pixel});
+  }
+  std::vector<InkRun> joined;
+  for (const InkRun& run : runs) {
+    if (!joined.empty() && (run.length < 1.5 * pixel || joined.back().ink == run.ink))
+      joined.back().length += run.length;
+    else
+      joined.push_back(run);
+  }
+  return joined;
+}
+
+QString described(const std::vector<InkRun>& runs) {
+  QStringList parts;
+  for (const InkRun& run : runs)
+    parts << QStringLiteral("%1 %2").arg(inkName(run.ink)).arg(run.length, 0, 'f', 1);
+  return parts.join(", ");
+}
+
+// The ink and the length a run must have; the last run wanted may go on past the walk.
+struct Wanted {
+  Ink ink;
+  double min, max;
+};
+
+bool matches(const std::vector<InkRun>& runs, const std::vector<Wanted>& wanted) {
+  if (runs.size() < wanted.size()) return false;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (runs[i].ink != wanted[i].ink) return false;
+    if (i + 1 < wanted.size() && (runs[i].length < wanted[i].min || runs[i].length > wanted[i].max))
+      return false;
+  }
+  return true;
 }
 
 class PrintGames : public InTempDir {
@@ -186,7 +360,7 @@ TEST_F(PrintGames, SheetHoldsTheNextTenPuzzlesTwoToALandscapePage) {
   ASSERT_NE(lowest, pages[0].words.end());
   const Word* count = &*lowest;
   EXPECT_EQ(count->text, "5");
-  EXPECT_NEAR(count->xMax, pages[0].width - print::PrintJob::DEFAULT_MARGIN, 1.5);
+  EXPECT_NEAR(count->xMax, pages[0].width - kMargin, 1.5);
 
   EXPECT_EQ(nextIndexOnDisk(Constants::GAME_HARD), 10);
   EXPECT_EQ(Game::loader->getNextPuzzleIndex(Constants::GAME_HARD), 10);
@@ -201,6 +375,57 @@ TEST_F(PrintGames, SheetHoldsTheNextTenPuzzlesTwoToALandscapePage) {
   EXPECT_EQ(nextIndexOnDisk(Constants::GAME_HARD), 20);
 }
 
+TEST_F(PrintGames, SheetStandsOneInchInsideEachEdgeOfThePaper) {
+  install(Constants::GAME_MEDIUM, solutions(0, 10), 0, 10);
+  const QString pdf = render(Constants::GAME_MEDIUM, "medium.pdf");
+  ASSERT_FALSE(pdf.isEmpty());
+  const std::vector<PdfPage> pages = pdfWords(pdf);
+  ASSERT_EQ(pages.size(), 5u);
+
+  // The logo heads the page; its picture, at 200 dots an inch, has a clear rim above its ink.
+  const QImage logo(QStringLiteral(":") + Constants::logo);
+  ASSERT_FALSE(logo.isNull());
+  int clearRows = 0;
+  const auto clear = [&logo](int y) {
+    for (int x = 0; x < logo.width(); ++x)
+      if (qAlpha(logo.pixel(x, y)) > 0 && qGray(logo.pixel(x, y)) < 250) return false;
+    return true;
+  };
+  while (clearRows < logo.height() && clear(clearRows)) ++clearRows;
+  const double logoRim = clearRows * 72.0 / 200;
+
+  for (int k = 1; k <= 5; ++k) {
+    SCOPED_TRACE(QStringLiteral("page %1").arg(k).toStdString());
+    const PdfPage& page = pages[k - 1];
+    // The writer's A4 paper, turned to landscape.
+    EXPECT_NEAR(page.width, 842, 0.5);
+    EXPECT_NEAR(page.height, 595, 0.5);
+    const double right = page.width - kMargin;
+    const double bottom = page.height - kMargin;
+
+    // All the ink: the header's and footer's rules reach across the printable
+    // area, the logo's ink stands at its top, the footer's text at its foot.
+    const QRectF ink = rendered(pdf, k, QRectF(0, 0, page.width, page.height), 2).ink();
+    EXPECT_NEAR(ink.left(), kMargin, 0.5);
+    EXPECT_NEAR(ink.right(), right, 0.5);
+    EXPECT_NEAR(ink.top(), kMargin + logoRim, 0.5);
+    EXPECT_LE(ink.bottom(), bottom + 0.5);
+    EXPECT_GT(ink.bottom(), bottom - 3) << "the footer's descenders";
+
+    // The footer's line of text ends at the foot of the printable area: the
+    // notice from its left edge, the page count to its right edge.
+    const Word* notice = findWord(page, "Pipwick", 0);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NEAR(notice->xMin, kMargin, 0.5);
+    EXPECT_NEAR(notice->yMax, bottom, 1);
+    const Word& count = *std::max_element(page.words.begin(), page.words.end(),
+                                          [](const Word& a, const Word& b) { return a.xMax < b.xMax; });
+    EXPECT_EQ(count.text, "5");
+    EXPECT_NEAR(count.xMax, right, 1);
+    EXPECT_NEAR(count.yMax, bottom, 1);
+  }
+}
+
 TEST_F(PrintGames, BoardIsASquareGridAndBlanksKeepTheirCells) {
   install(Constants::GAME_EASY, {solution(3), withBlanks(solution(4))}, 0, 100);
   const QString pdf = render(Constants::GAME_EASY, "easy.pdf");
@@ -210,11 +435,9 @@ TEST_F(PrintGames, BoardIsASquareGridAndBlanksKeepTheirCells) {
 
   const std::vector<Word> full = boardDigits(pages[0], 0);
   ASSERT_EQ(full.size(), 81u);
-  std::vector<double> xs, ys;
-  for (int i = 0; i < 9; ++i) {
-    xs.push_back(full[i].x());
-    ys.push_back(full[i * 9].y());
-  }
+  const BoardCells cells(full);
+  const std::vector<double>& xs = cells.xs;
+  const std::vector<double>& ys = cells.ys;
   for (int i = 1; i < 9; ++i) {
     // The same spacing across as down: square cells and square boxes.
     EXPECT_NEAR(xs[i] - xs[0], ys[i] - ys[0], 0.5) << i;
@@ -234,19 +457,15 @@ TEST_F(PrintGames, BoardIsASquareGridAndBlanksKeepTheirCells) {
   const double shift = rightHeading->xMin - leftHeading->xMin;
   QString seen(81, ' ');
   for (const Word& w : boardDigits(pages[0], 1)) {
-    const auto nearest = [](const std::vector<double>& at, double v) {
-      return static_cast<int>(
-          std::min_element(at.begin(), at.end(),
-                           [v](double a, double b) { return std::abs(a - v) < std::abs(b - v); }) -
-          at.begin());
-    };
-    const int c = nearest(xs, w.x() - shift);
-    const int r = nearest(ys, w.y());
+    const int c = nearestIndex(xs, w.x() - shift);
+    const int r = nearestIndex(ys, w.y());
     EXPECT_NEAR(xs[c] + shift, w.x(), 1);
     EXPECT_NEAR(ys[r], w.y(), 1);
     seen[r * 9 + c] = w.text[0];
   }
   EXPECT_EQ(seen, withBlanks(solution(4)));
+  // The sheet prints its blanks empty: no pencil marks in them.
+  EXPECT_EQ(joined(pencilMarks(pages[0])).toStdString(), "");
 }
 
 TEST(BoardPrint, BlankAndPencilCellsTakeTheRoomOfADigit) {
@@ -263,6 +482,153 @@ TEST(BoardPrint, BlankAndPencilCellsTakeTheRoomOfADigit) {
     EXPECT_NEAR(other.width(), size.width(), 1e-9);
     EXPECT_NEAR(other.height(), size.height(), 1e-9);
   }
+}
+
+// One board printed on its own, as BoardPrint's own job puts it on paper.
+class PrintedBoard : public InTempDir {
+ protected:
+  QString printBoard(const QString& name, const QString& digits, bool pencil) {
+    const QString path = work.file(name);
+    QPdfWriter writer(path);
+    const print::PrintJob job(QStringLiteral("Sudoku Print"),
+                              BoardPrint::getGamePrint(1, Board(digits), pencil));
+    EXPECT_EQ(job.paint(writer), 1);
+    return path;
+  }
+
+  // Where the cells of every board printed here stand.
+  BoardCells cells() {
+    const std::vector<PdfPage> full = pdfWords(printBoard("full.pdf", solution(0), false));
+    return BoardCells(full.empty() ? std::vector<Word>{} : boardDigits(full[0], -1));
+  }
+
+  // The board's part of the page, with room round it for its frame.
+  static Rendered board(const QString& pdf, const BoardCells& at) {
+    const double room = 25;
+    return rendered(pdf, 1,
+                    QRectF(QPointF(at.xs.front() - room, at.ys.front() - room),
+                           QPointF(at.xs.back() + room, at.ys.back() + room)),
+                    6);
+  }
+};
+
+// A board as a map of nine lines, one mark for each cell.
+std::string boardMap(const std::function<char(int)>& mark) {
+  std::string map;
+  for (int cell = 0; cell < 81; ++cell) map += std::string(cell % 9 == 0 ? "\n" : "") + mark(cell);
+  return map;
+}
+
+TEST_F(PrintedBoard, PencilMarksFillTheBlankCellsOnlyWhenAsked) {
+  const BoardCells at = cells();
+  ASSERT_TRUE(at.complete());
+  const QString given = withBlanks(solution(0));
+  for (const bool pencil : {false, true}) {
+    SCOPED_TRACE(pencil ? "pencil on" : "pencil off");
+    const QString pdf = printBoard(pencil ? "pencil.pdf" : "plain.pdf", given, pencil);
+    const std::vector<PdfPage> pages = pdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+
+    // What each cell holds in print: its digit, "p" for the nine pencil marks
+    // in three rows, "." for nothing, "?" for anything else.
+    std::map<int, std::vector<Word>> held;
+    for (const Word& w : boardDigits(pages[0], -1)) held[at.cellOf(w)].push_back(w);
+    for (const Word& w : pencilMarks(pages[0])) {
+      held[at.cellOf(w)].push_back(w);
+      // The marks' type is a third of the digits': 8 points beside 24.
+      EXPECT_NEAR((w.yMax - w.yMin) / at.digitHeight, 8.0 / 24, 0.01) << w.text.toStdString();
+    }
+    EXPECT_EQ(held.count(-1), 0u) << "text outside every cell: " << joined(held[-1]).toStdString();
+    const std::string text = boardMap([&held](int cell) {
+      std::vector<Word>& words = held[cell];
+      if (words.empty()) return '.';
+      if (words.size() == 1 && words[0].yMax - words[0].yMin > 18 && words[0].text.size() == 1)
+        return words[0].text[0].toLatin1();
+      std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+        return std::abs(a.yMin - b.yMin) > 1 ? a.yMin < b.yMin : a.xMin < b.xMin;
+      });
+      QStringList rows;
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i == 0 || std::abs(words[i].yMin - words[i - 1].yMin) > 1) rows << QString();
+        rows.back() += words[i].text;
+      }
+      return rows == QStringList{"123", "456", "789"} ? 'p' : '?';
+    });
+    EXPECT_EQ(text, boardMap([&](int cell) {
+                return given[cell] != ' ' ? given[cell].toLatin1() : pencil ? 'p' : '.';
+              }));
+
+    // What the eye sees inside each cell, clear of its lines, by its darkest
+    // pixel: "k" black, "g" the marks' light grey (200, 200, 200), "." bare paper.
+    const Rendered picture = board(pdf, at);
+    const std::string ink = boardMap([&](int cell) {
+      const QRgb dark = picture.darkest(QRectF(at.centre(cell) - QPointF(10, 10), QSizeF(20, 20)));
+      const auto near = [dark](int v) {
+        return std::abs(qRed(dark) - v) <= 4 && std::abs(qGreen(dark) - v) <= 4 &&
+               std::abs(qBlue(dark) - v) <= 4;
+      };
+      return near(0) ? 'k' : near(200) ? 'g' : near(255) ? '.' : '?';
+    });
+    EXPECT_EQ(ink, boardMap([&](int cell) { return given[cell] != ' ' ? 'k' : pencil ? 'g' : '.'; }));
+  }
+}
+
+TEST_F(PrintedBoard, EveryCellIsClosedOnAllFourSides) {
+  const BoardCells at = cells();
+  ASSERT_TRUE(at.complete());
+  // Empty cells, so nothing but the lines stands between a cell's middle and its sides.
+  const Rendered page = board(printBoard("blank.pdf", GameGenerator::DEFAULT_GAME, false), at);
+
+  struct Side {
+    const char* name;
+    QPointF direction;
+    QPointF along;
+  };
+  const Side sides[] = {{"top", {0, -1}, {1, 0}},
+                        {"bottom", {0, 1}, {1, 0}},
+                        {"left", {-1, 0}, {0, 1}},
+                        {"right", {1, 0}, {0, 1}}};
+  // Half a cell of paper, then the box's 1-point grey line.
+  const std::vector<Wanted> toTheLine = {{Ink::Paper, 12.5, 16}, {Ink::Grey, 0.5, 1.5}};
+  QStringList open;
+  int walks = 0;
+  for (int cell = 0; cell < 81; ++cell)
+    for (const Side& side : sides) {
+      const bool across = side.direction.y() == 0;
+      const int index = across ? cell % 9 : cell / 9;
+      const bool forward = side.direction.x() + side.direction.y() > 0;
+      std::vector<Wanted> wanted = toTheLine;
+      if ((forward ? index % 3 != 2 : index % 3 != 0)) {
+        wanted.push_back({Ink::Paper, 0, 0});  // the next cell of the box
+      } else if ((forward ? index != 8 : index != 0)) {
+        // The 2-point black line between boxes, then the next box's grey line.
+        wanted.push_back({Ink::Black, 1.5, 2.5});
+        wanted.push_back({Ink::Grey, 0, 0});
+      } else if (across) {
+        wanted.push_back({Ink::Black, 1.5, 2.5});
+        wanted.push_back({Ink::Paper, 0, 0});
+      } else {
+        // Above and below the boxes the rule, in 2-point lines of its own: 5 points of black.
+        wanted.push_back({Ink::Black, 4.5, 5.5});
+        wanted.push_back({Ink::Paper, 0, 0});
+      }
+      // Three walks along the side, so a side open in part shows too.
+      for (const double offset : {-9.0, 0.0, 9.0}) {
+        ++walks;
+        const std::vector<InkRun> runs =
+            runsFrom(page, at.centre(cell) + side.along * offset, side.direction, 24);
+        if (!matches(runs, wanted))
+          open << QStringLiteral("cell %1,%2 %3 at %4: %5")
+                      .arg(cell / 9 + 1)
+                      .arg(cell % 9 + 1)
+                      .arg(side.name)
+                      .arg(offset)
+                      .arg(described(runs));
+      }
+    }
+  EXPECT_TRUE(open.isEmpty()) << open.size() << " of " << walks << " walks from a cell's middle found no "
+                              << "closed side, e.g.\n"
+                              << open.mid(0, 6).join('\n').toStdString();
 }
 
 TEST_F(PrintGames, ShortPackGivesTheBoardsThatCame) {

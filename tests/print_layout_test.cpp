@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 
@@ -103,6 +104,74 @@ TEST(GridPrint, BordersAndGapsSurroundEveryCell) {
   grid.add(block(20, 5));
   // Each cell is its content and a gap either side; neighbours share a line.
   EXPECT_EQ(grid.size({print::UNBOUNDED, print::UNBOUNDED}), QSizeF(2 + 16 + 2 + 26 + 2, 2 + 16 + 2));
+}
+
+TEST(GridPrint, BordersCloseEveryCellOnAllFourSides) {
+  const qreal line = 2, gap = 3;
+  auto look = std::make_shared<print::GridLook>();
+  look->cellBorder = print::LineBorder{line, Qt::black, gap};
+  GridPrint grid(std::vector{GridColumn{}, GridColumn{}}, look);
+  const QSize content[2][2] = {{{10, 10}, {20, 5}}, {{10, 4}, {20, 8}}};
+  for (const auto& row : content)
+    for (const QSize& size : row) grid.add(block(size.width(), size.height()));
+
+  // Each column as wide, and each row as tall, as its largest content and a gap
+  // either side; a line before every column and row and after the last.
+  qreal lefts[2], tops[2], widths[2], heights[2];
+  for (int i = 0; i < 2; ++i) {
+    widths[i] = std::max(content[0][i].width(), content[1][i].width()) + 2 * gap;
+    heights[i] = std::max(content[i][0].height(), content[i][1].height()) + 2 * gap;
+    lefts[i] = i == 0 ? line : lefts[i - 1] + widths[i - 1] + line;
+    tops[i] = i == 0 ? line : tops[i - 1] + heights[i - 1] + line;
+  }
+  const QSizeF size(lefts[1] + widths[1] + line, tops[1] + heights[1] + line);
+  ASSERT_EQ(grid.size({print::UNBOUNDED, print::UNBOUNDED}), size);
+
+  const int scale = 4;
+  QImage image((size * scale).toSize(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    grid.paint(painter, QRectF(QPointF(0, 0), size));
+  }
+  // The pixels of `area` (in points) that are not of `color`.
+  const auto otherThan = [&](const QRectF& area, QColor color) {
+    int other = 0;
+    for (int y = qRound(area.top() * scale); y < qRound(area.bottom() * scale); ++y)
+      for (int x = qRound(area.left() * scale); x < qRound(area.right() * scale); ++x)
+        other += image.pixelColor(x, y) != color;
+    return other;
+  };
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      const QRectF inside(lefts[c], tops[r], widths[c], heights[r]);
+      const QRectF outside = inside.adjusted(-line, -line, line, line);
+      // Each side: its line, corners included, and the gap just inside it.
+      const struct {
+        const char* name;
+        QRectF line, gap;
+      } sides[] = {
+          {"top",
+           {outside.left(), outside.top(), outside.width(), line},
+           {inside.left(), inside.top(), inside.width(), gap}},
+          {"bottom",
+           {outside.left(), inside.bottom(), outside.width(), line},
+           {inside.left(), inside.bottom() - gap, inside.width(), gap}},
+          {"left",
+           {outside.left(), outside.top(), line, outside.height()},
+           {inside.left(), inside.top(), gap, inside.height()}},
+          {"right",
+           {inside.right(), outside.top(), line, outside.height()},
+           {inside.right() - gap, inside.top(), gap, inside.height()}},
+      };
+      for (const auto& side : sides) {
+        EXPECT_EQ(otherThan(side.line, Qt::black), 0)
+            << "pixels missing from the " << side.name << " line of cell " << r + 1 << "," << c + 1;
+        EXPECT_EQ(otherThan(side.gap, Qt::white), 0)
+            << "ink in the " << side.name << " gap of cell " << r + 1 << "," << c + 1;
+      }
+    }
 }
 
 TEST(GridPrint, SqueezedGridKeepsItsProportions) {

@@ -71,11 +71,16 @@ void PersistentGameState::persist(const QString& base) const {
     QByteArray bytes(8, '\0');
     qToBigEndian(diffIndex[level], bytes.data());
     qToBigEndian(puzzleCount[level], bytes.data() + 4);
-    // Whatever an existing file holds past the two integers stays. A link is
-    // replaced by a file of its own, with nothing taken over from its target.
-    if (const std::optional<QString> failure =
-            safefile::replace(name, bytes, safefile::Access::Shared, bytes.size()))
-      trace::failure("level state " + name.toStdString(), "cannot be written: " + *failure);
+    // A short tail past the two integers stays. A link is replaced by a file
+    // of its own, with nothing taken over from its target.
+    const safefile::Outcome written = safefile::replace(name, bytes, safefile::Access::Shared,
+                                                        safefile::Tail{bytes.size(), KEPT_TAIL_LIMIT});
+    if (written.failure)
+      trace::failure("level state " + name.toStdString(), "cannot be written: " + *written.failure);
+    else if (written.droppedTail > 0)
+      trace::failure(
+          "level state " + name.toStdString(),
+          QStringLiteral("the %1 bytes past the two integers were dropped").arg(written.droppedTail));
   }
 }
 

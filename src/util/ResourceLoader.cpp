@@ -244,6 +244,7 @@ void ResourceLoader::updatePasswdFile(const QString& newUser, const QString& new
           .toLocal8Bit();
   // It holds a password digest: readable by its owner only. A failed write
   // leaves the account remembered so far.
-  if (const std::optional<QString> failure = safefile::replace(passwdFile, line, safefile::Access::Private))
+  if (const std::optional<QString> failure =
+          safefile::replace(passwdFile, line, safefile::Access::Private).failure)
     trace::failure("account file " + passwdFile.toStdString(), "cannot be written: " + *failure);
 }

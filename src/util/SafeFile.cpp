@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -73,17 +74,21 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Copies `from`'s bytes from `offset` to its end onto `to`; errno tells a failure.
-bool copyTail(int from, off_t offset, int to) {
+// Copies `length` bytes of `from` from `offset` on, fewer when it ends sooner,
+// onto `to`; errno tells a failure.
+bool copyTail(int from, off_t offset, off_t length, int to) {
   char buffer[COPY_CHUNK];
-  for (;;) {
-    const ssize_t got = ::pread(from, buffer, sizeof buffer, offset);
+  while (length > 0) {
+    const ssize_t got =
+        ::pread(from, buffer, static_cast<std::size_t>(std::min<off_t>(length, sizeof buffer)), offset);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) return true;
     if (!writeAll(to, buffer, static_cast<std::size_t>(got))) return false;
     offset += got;
+    length -= got;
   }
+  return true;
 }
 
 // A fresh file beside `target`, made with `mode` (less the umask) and never
@@ -104,11 +109,8 @@ std::optional<QString> createBeside(const QByteArray& target, mode_t mode, Tempo
   return failed("cannot make a temporary file", EEXIST);
 }
 
-}  // namespace
-
-std::optional<QString> replace(const QString& path, const QByteArray& head, Access access,
-                               qint64 keepTailFrom) {
-  const QByteArray target = QFile::encodeName(path);
+std::optional<QString> replaceFile(const QByteArray& target, const QByteArray& head, Access access,
+                                   std::optional<Tail> tail, qint64& droppedTail) {
   struct stat old {};
   bool oldIsFile = false;
   if (::lstat(target.constData(), &old) == 0) {
@@ -123,9 +125,17 @@ std::optional<QString> replace(const QString& path, const QByteArray& head, Acce
     return failed("cannot be examined", errno);
   }
 
-  // The tail is read from the old file itself, never through a link.
+  // The tail is read from the old file itself, never through a link. One too
+  // long is not looked at: the save would grow with it and fail on a disk
+  // with room for the head.
   Descriptor tailFrom;
-  if (oldIsFile && keepTailFrom >= 0 && old.st_size > keepTailFrom) {
+  off_t tailLength = 0;
+  if (oldIsFile && tail && old.st_size > tail->from) tailLength = old.st_size - tail->from;
+  if (tail && tailLength > tail->limit) {
+    droppedTail = tailLength;
+    tailLength = 0;
+  }
+  if (tailLength > 0) {
     tailFrom = Descriptor(::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
     if (!tailFrom.valid() || ::fstat(tailFrom.get(), &opened) != 0) return failed("cannot be read", errno);
@@ -144,7 +154,8 @@ std::optional<QString> replace(const QString& path, const QByteArray& head, Acce
 
   if (!writeAll(temp.fd.get(), head.constData(), static_cast<std::size_t>(head.size())))
     return failed("write failed", errno);
-  if (tailFrom.valid() && !copyTail(tailFrom.get(), static_cast<off_t>(keepTailFrom), temp.fd.get()))
+  if (tailFrom.valid() &&
+      !copyTail(tailFrom.get(), static_cast<off_t>(tail->from), tailLength, temp.fd.get()))
     return failed("copying its tail failed", errno);
   // Some file systems only report a full disk when the data goes out.
   if (::fdatasync(temp.fd.get()) != 0 && errno != EINVAL) return failed("flush failed", errno);
@@ -152,6 +163,15 @@ std::optional<QString> replace(const QString& path, const QByteArray& head, Acce
   if (::rename(temp.name.constData(), target.constData()) != 0) return failed("cannot replace it", errno);
   temp.name.clear();
   return std::nullopt;
+}
+
+}  // namespace
+
+Outcome replace(const QString& path, const QByteArray& head, Access access, std::optional<Tail> tail) {
+  qint64 dropped = 0;
+  std::optional<QString> failure = replaceFile(QFile::encodeName(path), head, access, tail, dropped);
+  // An old file that stays has lost nothing.
+  return {failure, failure ? 0 : dropped};
 }
 
 }  // namespace safefile

@@ -229,7 +229,8 @@ TEST_F(LevelState, ANearlyFullDiskStillSavesPastALongTail) {
 }
 
 // Stopped in the middle of writing (here by the limit's own signal), the game
-// leaves the old file as it was.
+// leaves the old file as it was, and its temporary file beside it until the
+// next start.
 TEST_F(LevelState, AWriteStoppedHalfwayLeavesTheOldFile) {
   const QByteArray old = records::state(9, 99) + QByteArray(100, 'x');
   work.write("games/gameState0", old);
@@ -241,6 +242,12 @@ TEST_F(LevelState, AWriteStoppedHalfwayLeavesTheOldFile) {
                   .killed);
   EXPECT_EQ(file(0), old);
   EXPECT_FALSE(QFileInfo::exists("games/gameState1"));
+  EXPECT_EQ(games().size(), 2) << games().join(' ').toStdString();
+
+  const ResourceLoader restarted;
+  EXPECT_EQ(games(), QStringList{"gameState0"});
+  EXPECT_EQ(file(0), old);
+  EXPECT_EQ(restarted.getNextPuzzleIndex(0), 9);
 }
 
 // A link in games/ is replaced by a file of its own. Nothing outside the

@@ -17,11 +17,11 @@ std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-QString fileOf(const QString& base, int level) {
+}  // namespace
+
+QString PersistentGameState::fileName(const QString& base, int level) {
   return base + QString::number(level);
 }
-
-}  // namespace
 
 PersistentGameState& PersistentGameState::getInstance() {
   static PersistentGameState singleton;
@@ -30,7 +30,7 @@ PersistentGameState& PersistentGameState::getInstance() {
 
 void PersistentGameState::initialize(const QString& base) {
   for (int level = 0; level < LEVELS; ++level) {
-    const QString name = fileOf(base, level);
+    const QString name = fileName(base, level);
     const QFileInfo info(name);
     // Asked first, as its one look at the file also tells whether it exists.
     const bool regular = info.isFile();
@@ -67,7 +67,7 @@ void PersistentGameState::initialize(const QString& base) {
 
 void PersistentGameState::persist(const QString& base) const {
   for (int level = 0; level < LEVELS; ++level) {
-    const QString name = fileOf(base, level);
+    const QString name = fileName(base, level);
     QByteArray bytes(8, '\0');
     qToBigEndian(diffIndex[level], bytes.data());
     qToBigEndian(puzzleCount[level], bytes.data() + 4);

@@ -14,6 +14,9 @@ class PersistentGameState {
   // costs what it writes and succeeds whenever the two integers fit.
   static constexpr qint64 KEPT_TAIL_LIMIT = 4 * 1024;
 
+  // The file of a level.
+  static QString fileName(const QString& base, int level);
+
   // The one record of the running game.
   static PersistentGameState& getInstance();
 

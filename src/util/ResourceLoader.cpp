@@ -28,6 +28,13 @@ const std::array<QString, 4>& ResourceLoader::gameDB() {
 ResourceLoader::ResourceLoader()
     : passwdFile(CoreConstants::gameStore + CoreConstants::passwdFile),
       bannerAdFile(CoreConstants::gameStore + CoreConstants::bannerAdFile) {
+  // Before anything reads games/: a write stopped before its rename left its
+  // temporary file there for good, the account's digest in it perhaps.
+  QStringList written{passwdFile};
+  for (int level = 0; level < PersistentGameState::LEVELS; ++level)
+    written.append(PersistentGameState::fileName(CoreConstants::gameStateBase, level));
+  for (const safefile::Leftover& left : safefile::removeLeftovers(written))
+    trace::failure("temporary file " + left.path.toStdString(), left.why);
   gameState = &loadGameState();
   readPasswdFile();
 }

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 // Writes a file of games/ as a whole: the new bytes go to a temporary file in
 // the same folder, which is flushed to disk and then renamed over the old
@@ -42,5 +44,17 @@ struct Outcome {
 // (not a link), by the `tail` it keeps of it.
 Outcome replace(const QString& path, const QByteArray& head, Access access,
                 std::optional<Tail> tail = std::nullopt);
+
+// A temporary file that could not be removed, and why.
+struct Leftover {
+  QString path;
+  QString why;
+};
+
+// A write stopped before its rename (the game killed, the power cut) leaves its
+// temporary file behind for good. Removes those of `targets` from their
+// folders: regular files named exactly as replace() names them, never a link
+// or anything else. Gives the ones that stay.
+std::vector<Leftover> removeLeftovers(const QStringList& targets);
 
 }  // namespace safefile

@@ -123,9 +123,15 @@ TEST_F(AccountFile, AFailedWriteKeepsTheRememberedAccount) {
     for (const QString& name : entries("games"))
       EXPECT_EQ(mode("games/" + name), 0600u) << name.toStdString();
     if (!c.killed) {
-      EXPECT_EQ(entries("games"), QStringList{"ident"});
       EXPECT_NE(run.traces.find("ident"), std::string::npos) << run.traces;
+    } else {
+      // Its temporary file, the new account's digest in it, stays until the next start.
+      EXPECT_EQ(entries("games").size(), 2u) << entries("games").join(' ').toStdString();
+      const ResourceLoader restarted;
+      EXPECT_EQ(restarted.getUser(), "old@x.org");
     }
+    EXPECT_EQ(entries("games"), QStringList{"ident"});
+    EXPECT_EQ(work.read("games/ident"), old);
   }
 }
 

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -6,11 +7,15 @@
 #include "FileSizeLimit.h"
 #include "Records.h"
 #include "TempWorkDir.h"
+#include "logic/GameGenerator.h"
 #include "util/PersistentGameState.h"
+#include "util/ResourceLoader.h"
 
 namespace {
 
 const QString kBase = "games/gameState";
+// games/ after a new game of level 1, with no temporary file left.
+const QStringList kPackAndStates = {"gameRAF1", "gameState0", "gameState1", "gameState2", "gameState3"};
 
 class LevelState : public InTempDir {
  protected:
@@ -142,8 +147,90 @@ TEST_F(LevelState, AFullDiskLeavesEachOldFileWholeAndMakesNoEmptyOne) {
   }
 }
 
+// Nothing the game writes stands past the two integers. A short tail is kept
+// as it is; a longer one is dropped whole, and the trace says so.
+TEST_F(LevelState, ATailIsKeptUpToTheLimitAndDroppedPastIt) {
+  const qint64 limit = PersistentGameState::KEPT_TAIL_LIMIT;
+  struct Case {
+    const char* what;
+    qint64 tail;
+    bool kept;
+  };
+  for (const Case& c : {Case{"one byte", 1, true}, Case{"at the limit", limit, true},
+                        Case{"one past the limit", limit + 1, false}, Case{"600 KiB", 600 * 1024, false}}) {
+    SCOPED_TRACE(c.what);
+    QByteArray tail(c.tail, '\0');
+    for (qint64 i = 0; i < c.tail; ++i) tail[i] = static_cast<char>(i * 7 + 3);
+    work.write("games/gameState2", records::state(4, 40) + tail);
+    PersistentGameState levels;
+    levels.initialize(kBase);
+    levels.incrementLevelIndex(2);
+    testing::internal::CaptureStderr();
+    levels.persist(kBase);
+    const std::string traces = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(file(2), records::state(5, 40) + (c.kept ? tail : QByteArray()));
+    const bool traced = traces.find("gameState2") != std::string::npos &&
+                        traces.find(std::to_string(c.tail)) != std::string::npos;
+    EXPECT_EQ(traced, !c.kept) << traces;
+  }
+}
+
+// A level state file may be anything the player's disk holds, a sparse file
+// of a gigabyte included. A new game saves the same few bytes whatever it is.
+TEST_F(LevelState, ANewGameWritesWhatItSavesHoweverLargeTheFile) {
+  const QStringList puzzles = {records::puzzleFrom(records::kSolution, 1, 40),
+                               records::puzzleFrom(records::kSolution, 2, 40)};
+  records::writePack(1, puzzles);
+  records::writeState(1, 0, 2);
+  constexpr off_t kHuge = off_t{1} << 30;
+  ASSERT_EQ(::truncate("games/gameState1", kHuge), 0);
+  const QByteArray tail(PersistentGameState::KEPT_TAIL_LIMIT, 't');
+  work.write("games/gameState2", records::state(3, 30) + tail);
+  struct stat before {};
+  ASSERT_EQ(::stat("games/gameState1", &before), 0);
+  if (before.st_blocks * 512 > 64 * 1024) GTEST_SKIP() << "the file system here has no sparse files";
+
+  testing::internal::CaptureStderr();
+  ResourceLoader loader;
+  GameGenerator generator(loader);
+  const bool started = generator.getPuzzle(1) != nullptr;
+  const std::string traces = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started) << traces;
+
+  struct stat after {};
+  ASSERT_EQ(::stat("games/gameState1", &after), 0);
+  EXPECT_EQ(after.st_size, 8);
+  EXPECT_LE(after.st_blocks * 512, 16 * 1024);
+  EXPECT_EQ(file(1), records::state(1, 2));
+  EXPECT_EQ(file(2), records::state(3, 30) + tail);
+  EXPECT_NE(traces.find("gameState1"), std::string::npos) << traces;
+  EXPECT_NE(traces.find(std::to_string(kHuge - 8)), std::string::npos) << traces;
+  EXPECT_EQ(games(), kPackAndStates);
+}
+
+// A disk with room for the two integers and a short tail, but not for a long
+// one: the save goes through, the long tail gone, the short one kept.
+TEST_F(LevelState, ANearlyFullDiskStillSavesPastALongTail) {
+  const QStringList puzzles = {records::puzzleFrom(records::kSolution, 3, 40),
+                               records::puzzleFrom(records::kSolution, 4, 40)};
+  records::writePack(1, puzzles);
+  work.write("games/gameState1", records::state(0, 2) + QByteArray(600 * 1024, 'l'));
+  const QByteArray short0 = records::state(6, 60) + QByteArray(100, 's');
+  work.write("games/gameState0", short0);
+  const ChildRun run = underFileSizeLimit(64 * 1024, [] {
+    ResourceLoader loader;
+    if (!GameGenerator(loader).getPuzzle(1)) ADD_FAILURE() << "no game";
+  });
+  EXPECT_EQ(file(1), records::state(1, 2)) << run.traces;
+  EXPECT_EQ(file(0), short0);
+  EXPECT_EQ(games(), kPackAndStates);
+  const ResourceLoader restarted;
+  EXPECT_EQ(restarted.getNextPuzzleIndex(1), 1);
+}
+
 // Stopped in the middle of writing (here by the limit's own signal), the game
-// leaves the old file as it was.
+// leaves the old file as it was, and its temporary file beside it until the
+// next start.
 TEST_F(LevelState, AWriteStoppedHalfwayLeavesTheOldFile) {
   const QByteArray old = records::state(9, 99) + QByteArray(100, 'x');
   work.write("games/gameState0", old);
@@ -155,6 +242,12 @@ TEST_F(LevelState, AWriteStoppedHalfwayLeavesTheOldFile) {
                   .killed);
   EXPECT_EQ(file(0), old);
   EXPECT_FALSE(QFileInfo::exists("games/gameState1"));
+  EXPECT_EQ(games().size(), 2) << games().join(' ').toStdString();
+
+  const ResourceLoader restarted;
+  EXPECT_EQ(games(), QStringList{"gameState0"});
+  EXPECT_EQ(file(0), old);
+  EXPECT_EQ(restarted.getNextPuzzleIndex(0), 9);
 }
 
 // A link in games/ is replaced by a file of its own. Nothing outside the

@@ -1,5 +1,11 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
+#include <map>
 #include <set>
 
 #include "Records.h"
@@ -189,6 +195,107 @@ TEST_F(PuzzleSource, IncrementAndCountsPassThroughToTheLevelState) {
   EXPECT_EQ(work.read("games/gameState2"), records::state(4, 50));  // nothing written yet
   loader->saveGameState();
   EXPECT_EQ(work.read("games/gameState2"), records::state(7, 50));
+}
+
+// A save stopped before its rename (the game killed, the power cut) leaves its
+// temporary file beside the level state or account file. The loader removes
+// those when it is made, and nothing else.
+class StartUp : public InTempDir {
+ protected:
+  static QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+  }
+  static QByteArray linkTarget(const QString& path) {
+    char target[256];
+    const ssize_t got = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return got < 0 ? QByteArray() : QByteArray(target, got);
+  }
+};
+
+TEST_F(StartUp, RemovesWhatStoppedSavesLeftAndNothingElse) {
+  const QByteArray account = "*me@x.org:abc\n";
+  work.write("games/ident", account);
+  for (int level = 0; level < 4; ++level) records::writeState(level, level + 1, 50);
+  // Named as the writer names its temporary files, with what it had written.
+  const QStringList leftovers = {".ident.0", ".ident.1a2b3c4d", ".gameState0.ff", ".gameState2.7",
+                                 ".gameState3.deadbeef"};
+  for (const QString& name : leftovers) work.write("games/" + name, "*other@x.org:0123456789abcdef\n");
+  // What is not the writer's stays as it is.
+  std::map<QString, QByteArray> files = {{".ident.xyz", "x"},
+                                         {".ident.123456789", "nine digits"},
+                                         {".ident.ABC", "upper case"},
+                                         {".ident.", "no digits"},
+                                         {"ident.1a2b", "no dot first"},
+                                         {".gameState4.1a", "no such level"},
+                                         {".gameState.1a", "no level"},
+                                         {".gameState0.1a.bak", "a backup"},
+                                         {".gameRAF1.1a", "not written"},
+                                         {".currentAd.1a", "not written"}};
+  for (const auto& [name, bytes] : files) work.write("games/" + name, bytes);
+  work.write("outside/secret", "not the game's");
+  ASSERT_EQ(::symlink("../outside/secret", "games/.ident.abc"), 0);
+  ASSERT_EQ(::symlink("../outside/none", "games/.gameState2.1"), 0);  // dangling
+  ASSERT_TRUE(QDir().mkpath("games/.gameState1.ff"));
+  work.write("games/.gameState1.ff/.gameState1.ee", "inside a folder");
+  ASSERT_EQ(::mkfifo("games/.gameState3.ab", 0600), 0);
+  work.write("outside/.ident.abc", "another folder");
+
+  const QStringList before = entries("games");
+  ResourceLoader loader;
+
+  QStringList expected = before;
+  for (const QString& name : leftovers) expected.removeOne(name);
+  EXPECT_EQ(entries("games"), expected);
+  for (const auto& [name, bytes] : files) EXPECT_EQ(work.read("games/" + name), bytes) << name.toStdString();
+  EXPECT_EQ(linkTarget("games/.ident.abc"), "../outside/secret");
+  EXPECT_EQ(linkTarget("games/.gameState2.1"), "../outside/none");
+  EXPECT_EQ(work.read("outside/secret"), "not the game's");
+  EXPECT_EQ(work.read("games/.gameState1.ff/.gameState1.ee"), "inside a folder");
+  EXPECT_EQ(work.read("outside/.ident.abc"), "another folder");
+  EXPECT_EQ(work.read("games/ident"), account);
+  EXPECT_EQ(loader.getUser(), "me@x.org");
+  EXPECT_EQ(loader.getNextPuzzleIndex(3), 4);
+}
+
+// A file that not even the superuser may remove, for as long as it lives,
+// where the file system allows it.
+class Immutable {
+ public:
+  explicit Immutable(const char* path) : fd_(::open(path, O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) != 0) return;
+    int set = flags_ | FS_IMMUTABLE_FL;
+    made_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &set) == 0;
+  }
+  ~Immutable() {
+    if (made_) ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+  bool made() const { return made_; }
+
+ private:
+  int fd_;
+  int flags_ = 0;
+  bool made_ = false;
+};
+
+// A leftover that cannot be removed is traced and the start-up goes on.
+TEST_F(StartUp, ALeftoverThatStaysIsTraced) {
+  work.write("games/.ident.1", "*me@x.org:abc\n");
+  work.write("games/ident", "*me@x.org:abc\n");
+  const Immutable kept("games/.ident.1");
+  // Without the right to make it so, a folder the player cannot write into.
+  const bool readOnly = !kept.made() && ::geteuid() != 0 && ::chmod("games", 0555) == 0;
+  if (!kept.made() && !readOnly) GTEST_SKIP() << "no way to make a removal fail here";
+  testing::internal::CaptureStderr();
+  ResourceLoader loader;
+  const std::string traces = testing::internal::GetCapturedStderr();
+  if (readOnly) ::chmod("games", 0755);
+  EXPECT_TRUE(QFileInfo::exists("games/.ident.1"));
+  EXPECT_NE(traces.find("games/.ident.1"), std::string::npos) << traces;
+  EXPECT_NE(traces.find("cannot be removed"), std::string::npos) << traces;
+  EXPECT_EQ(loader.getUser(), "me@x.org");
 }
 
 }  // namespace

@@ -17,11 +17,11 @@ std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-QString fileOf(const QString& base, int level) {
+}  // namespace
+
+QString PersistentGameState::fileName(const QString& base, int level) {
   return base + QString::number(level);
 }
-
-}  // namespace
 
 PersistentGameState& PersistentGameState::getInstance() {
   static PersistentGameState singleton;
@@ -30,7 +30,7 @@ PersistentGameState& PersistentGameState::getInstance() {
 
 void PersistentGameState::initialize(const QString& base) {
   for (int level = 0; level < LEVELS; ++level) {
-    const QString name = fileOf(base, level);
+    const QString name = fileName(base, level);
     const QFileInfo info(name);
     // Asked first, as its one look at the file also tells whether it exists.
     const bool regular = info.isFile();
@@ -67,15 +67,20 @@ void PersistentGameState::initialize(const QString& base) {
 
 void PersistentGameState::persist(const QString& base) const {
   for (int level = 0; level < LEVELS; ++level) {
-    const QString name = fileOf(base, level);
+    const QString name = fileName(base, level);
     QByteArray bytes(8, '\0');
     qToBigEndian(diffIndex[level], bytes.data());
     qToBigEndian(puzzleCount[level], bytes.data() + 4);
-    // Whatever an existing file holds past the two integers stays. A link is
-    // replaced by a file of its own, with nothing taken over from its target.
-    if (const std::optional<QString> failure =
-            safefile::replace(name, bytes, safefile::Access::Shared, bytes.size()))
-      trace::failure("level state " + name.toStdString(), "cannot be written: " + *failure);
+    // A short tail past the two integers stays. A link is replaced by a file
+    // of its own, with nothing taken over from its target.
+    const safefile::Outcome written = safefile::replace(name, bytes, safefile::Access::Shared,
+                                                        safefile::Tail{bytes.size(), KEPT_TAIL_LIMIT});
+    if (written.failure)
+      trace::failure("level state " + name.toStdString(), "cannot be written: " + *written.failure);
+    else if (written.droppedTail > 0)
+      trace::failure(
+          "level state " + name.toStdString(),
+          QStringLiteral("the %1 bytes past the two integers were dropped").arg(written.droppedTail));
   }
 }
 

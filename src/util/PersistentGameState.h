@@ -9,6 +9,13 @@
 class PersistentGameState {
  public:
   static constexpr int LEVELS = 4;
+  // The most of what stands past the two integers that a rewrite keeps. The
+  // game writes nothing there; a longer tail is dropped whole, so that a save
+  // costs what it writes and succeeds whenever the two integers fit.
+  static constexpr qint64 KEPT_TAIL_LIMIT = 4 * 1024;
+
+  // The file of a level.
+  static QString fileName(const QString& base, int level);
 
   // The one record of the running game.
   static PersistentGameState& getInstance();

@@ -28,6 +28,13 @@ const std::array<QString, 4>& ResourceLoader::gameDB() {
 ResourceLoader::ResourceLoader()
     : passwdFile(CoreConstants::gameStore + CoreConstants::passwdFile),
       bannerAdFile(CoreConstants::gameStore + CoreConstants::bannerAdFile) {
+  // Before anything reads games/: a write stopped before its rename left its
+  // temporary file there for good, the account's digest in it perhaps.
+  QStringList written{passwdFile};
+  for (int level = 0; level < PersistentGameState::LEVELS; ++level)
+    written.append(PersistentGameState::fileName(CoreConstants::gameStateBase, level));
+  for (const safefile::Leftover& left : safefile::removeLeftovers(written))
+    trace::failure("temporary file " + left.path.toStdString(), left.why);
   gameState = &loadGameState();
   readPasswdFile();
 }
@@ -244,6 +251,7 @@ void ResourceLoader::updatePasswdFile(const QString& newUser, const QString& new
           .toLocal8Bit();
   // It holds a password digest: readable by its owner only. A failed write
   // leaves the account remembered so far.
-  if (const std::optional<QString> failure = safefile::replace(passwdFile, line, safefile::Access::Private))
+  if (const std::optional<QString> failure =
+          safefile::replace(passwdFile, line, safefile::Access::Private).failure)
     trace::failure("account file " + passwdFile.toStdString(), "cannot be written: " + *failure);
 }

@@ -1,13 +1,17 @@
 #include "util/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <utility>
 
 namespace safefile {
@@ -16,6 +20,29 @@ namespace {
 
 constexpr int NAME_TRIES = 100;
 constexpr std::size_t COPY_CHUNK = 64 * 1024;
+
+// A temporary file is named "." + the target's name + "." + a random number in
+// 1 to 8 lowercase hex digits. removeLeftovers() takes exactly what has this
+// shape, so the names are made and recognised here alone.
+constexpr qsizetype RANDOM_DIGITS = 8;
+static_assert(sizeof(quint32) * 2 == RANDOM_DIGITS);
+
+QByteArray temporaryPrefix(const QByteArray& targetName) {
+  return '.' + targetName + '.';
+}
+
+QByteArray randomPart() {
+  return QByteArray::number(QRandomGenerator::global()->generate(), 16);
+}
+
+bool isTemporaryOf(QByteArrayView name, const QByteArray& targetName) {
+  const QByteArray prefix = temporaryPrefix(targetName);
+  if (!name.startsWith(prefix)) return false;
+  const QByteArrayView digits = name.sliced(prefix.size());
+  return !digits.empty() && digits.size() <= RANDOM_DIGITS &&
+         std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 QString failed(const char* what, int error) {
   return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
@@ -59,6 +86,11 @@ class Temporary {
   Descriptor fd;
 };
 
+// A folder listing closed on every path.
+struct CloseListing {
+  void operator()(DIR* listing) const { ::closedir(listing); }
+};
+
 bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
@@ -73,26 +105,31 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Copies `from`'s bytes from `offset` to its end onto `to`; errno tells a failure.
-bool copyTail(int from, off_t offset, int to) {
+// Copies `length` bytes of `from` from `offset` on, fewer when it ends sooner,
+// onto `to`; errno tells a failure.
+bool copyTail(int from, off_t offset, off_t length, int to) {
   char buffer[COPY_CHUNK];
-  for (;;) {
-    const ssize_t got = ::pread(from, buffer, sizeof buffer, offset);
+  while (length > 0) {
+    const ssize_t got =
+        ::pread(from, buffer, static_cast<std::size_t>(std::min<off_t>(length, sizeof buffer)), offset);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) return true;
     if (!writeAll(to, buffer, static_cast<std::size_t>(got))) return false;
     offset += got;
+    length -= got;
   }
+  return true;
 }
 
 // A fresh file beside `target`, made with `mode` (less the umask) and never
 // through a link: O_EXCL refuses any name that already exists.
 std::optional<QString> createBeside(const QByteArray& target, mode_t mode, Temporary& temp) {
   const QFileInfo info(QFile::decodeName(target));
-  const QByteArray prefix = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + '.');
+  const QByteArray prefix =
+      QFile::encodeName(info.path()) + '/' + temporaryPrefix(QFile::encodeName(info.fileName()));
   for (int tries = 0; tries < NAME_TRIES; ++tries) {
-    const QByteArray name = prefix + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+    const QByteArray name = prefix + randomPart();
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
       temp.name = name;
@@ -104,11 +141,8 @@ std::optional<QString> createBeside(const QByteArray& target, mode_t mode, Tempo
   return failed("cannot make a temporary file", EEXIST);
 }
 
-}  // namespace
-
-std::optional<QString> replace(const QString& path, const QByteArray& head, Access access,
-                               qint64 keepTailFrom) {
-  const QByteArray target = QFile::encodeName(path);
+std::optional<QString> replaceFile(const QByteArray& target, const QByteArray& head, Access access,
+                                   std::optional<Tail> tail, qint64& droppedTail) {
   struct stat old {};
   bool oldIsFile = false;
   if (::lstat(target.constData(), &old) == 0) {
@@ -123,9 +157,17 @@ std::optional<QString> replace(const QString& path, const QByteArray& head, Acce
     return failed("cannot be examined", errno);
   }
 
-  // The tail is read from the old file itself, never through a link.
+  // The tail is read from the old file itself, never through a link. One too
+  // long is not looked at: the save would grow with it and fail on a disk
+  // with room for the head.
   Descriptor tailFrom;
-  if (oldIsFile && keepTailFrom >= 0 && old.st_size > keepTailFrom) {
+  off_t tailLength = 0;
+  if (oldIsFile && tail && old.st_size > tail->from) tailLength = old.st_size - tail->from;
+  if (tail && tailLength > tail->limit) {
+    droppedTail = tailLength;
+    tailLength = 0;
+  }
+  if (tailLength > 0) {
     tailFrom = Descriptor(::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
     if (!tailFrom.valid() || ::fstat(tailFrom.get(), &opened) != 0) return failed("cannot be read", errno);
@@ -144,7 +186,8 @@ std::optional<QString> replace(const QString& path, const QByteArray& head, Acce
 
   if (!writeAll(temp.fd.get(), head.constData(), static_cast<std::size_t>(head.size())))
     return failed("write failed", errno);
-  if (tailFrom.valid() && !copyTail(tailFrom.get(), static_cast<off_t>(keepTailFrom), temp.fd.get()))
+  if (tailFrom.valid() &&
+      !copyTail(tailFrom.get(), static_cast<off_t>(tail->from), tailLength, temp.fd.get()))
     return failed("copying its tail failed", errno);
   // Some file systems only report a full disk when the data goes out.
   if (::fdatasync(temp.fd.get()) != 0 && errno != EINVAL) return failed("flush failed", errno);
@@ -152,6 +195,53 @@ std::optional<QString> replace(const QString& path, const QByteArray& head, Acce
   if (::rename(temp.name.constData(), target.constData()) != 0) return failed("cannot replace it", errno);
   temp.name.clear();
   return std::nullopt;
+}
+
+}  // namespace
+
+Outcome replace(const QString& path, const QByteArray& head, Access access, std::optional<Tail> tail) {
+  qint64 dropped = 0;
+  std::optional<QString> failure = replaceFile(QFile::encodeName(path), head, access, tail, dropped);
+  // An old file that stays has lost nothing.
+  return {failure, failure ? 0 : dropped};
+}
+
+std::vector<Leftover> removeLeftovers(const QStringList& targets) {
+  // One listing of each folder.
+  std::map<QString, QList<QByteArray>> targetsIn;
+  for (const QString& target : targets) {
+    const QFileInfo info(target);
+    targetsIn[info.path()].append(QFile::encodeName(info.fileName()));
+  }
+  std::vector<Leftover> stay;
+  for (const auto& [folder, names] : targetsIn) {
+    const std::unique_ptr<DIR, CloseListing> listing(::opendir(QFile::encodeName(folder).constData()));
+    if (!listing) {
+      if (errno != ENOENT) stay.push_back({folder, failed("cannot be listed", errno)});
+      continue;
+    }
+    QList<QByteArray> found;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(listing.get());
+      if (!entry) break;
+      const QByteArrayView name(entry->d_name);
+      if (std::any_of(names.begin(), names.end(),
+                      [&](const QByteArray& t) { return isTemporaryOf(name, t); }))
+        found.append(name.toByteArray());
+    }
+    if (errno != 0) stay.push_back({folder, failed("cannot be listed", errno)});
+    const int at = ::dirfd(listing.get());
+    for (const QByteArray& name : found) {
+      // Only what the writer makes: a link of that name, or a folder, is not its.
+      struct stat info {};
+      if (::fstatat(at, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        continue;
+      if (::unlinkat(at, name.constData(), 0) != 0 && errno != ENOENT)
+        stay.push_back({folder + '/' + QFile::decodeName(name), failed("cannot be removed", errno)});
+    }
+  }
+  return stay;
 }
 
 }  // namespace safefile

@@ -16,14 +16,6 @@ class AccountFile : public InTempDir {
     work.write("games/ident", content);
     return std::make_unique<ResourceLoader>();
   }
-  static QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  }
-  // The permission bits as the file system holds them.
-  static mode_t mode(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-  }
   const QByteArray digest = QCryptographicHash::hash("secret", QCryptographicHash::Md5).toHex();
 };
 
@@ -119,18 +111,18 @@ TEST_F(AccountFile, AFailedWriteKeepsTheRememberedAccount) {
         c.killed);
     EXPECT_EQ(run.killed, c.killed);
     EXPECT_EQ(work.read("games/ident"), old);
-    EXPECT_EQ(mode("games/ident"), 0600u);
-    for (const QString& name : entries("games"))
-      EXPECT_EQ(mode("games/" + name), 0600u) << name.toStdString();
+    EXPECT_EQ(modeOf("games/ident"), 0600u);
+    for (const QString& name : entriesOf("games"))
+      EXPECT_EQ(modeOf("games/" + name), 0600u) << name.toStdString();
     if (!c.killed) {
       EXPECT_NE(run.traces.find("ident"), std::string::npos) << run.traces;
     } else {
       // Its temporary file, the new account's digest in it, stays until the next start.
-      EXPECT_EQ(entries("games").size(), 2u) << entries("games").join(' ').toStdString();
+      EXPECT_EQ(entriesOf("games").size(), 2u) << entriesOf("games").join(' ').toStdString();
       const ResourceLoader restarted;
       EXPECT_EQ(restarted.getUser(), "old@x.org");
     }
-    EXPECT_EQ(entries("games"), QStringList{"ident"});
+    EXPECT_EQ(entriesOf("games"), QStringList{"ident"});
     EXPECT_EQ(work.read("games/ident"), old);
   }
 }
@@ -142,7 +134,7 @@ TEST_F(AccountFile, ANewFileIsTheOwnersOnlyWhateverTheUmask) {
     loader.updatePasswdFile("a@x.org", "secret");
   });
   EXPECT_EQ(work.read("games/ident"), "*a@x.org:" + digest + "\n");
-  EXPECT_EQ(mode("games/ident"), 0600u);
+  EXPECT_EQ(modeOf("games/ident"), 0600u);
 }
 
 // A link in games/ is replaced by the account file itself: its target is
@@ -164,10 +156,10 @@ TEST_F(AccountFile, ALinkOutOfTheFolderIsReplacedNeverWrittenThrough) {
     loader.updatePasswdFile("new@x.org", "secret");
     EXPECT_FALSE(QFileInfo("games/ident").isSymLink());
     EXPECT_EQ(work.read("games/ident"), "*new@x.org:" + digest + "\n");
-    EXPECT_EQ(mode("games/ident"), 0600u);
+    EXPECT_EQ(modeOf("games/ident"), 0600u);
     EXPECT_EQ(work.read("outside/account"), "*elsewhere:1\n");
-    EXPECT_EQ(mode("outside/account"), 0604u);
-    EXPECT_EQ(entries("outside"), QStringList{"account"});
+    EXPECT_EQ(modeOf("outside/account"), 0604u);
+    EXPECT_EQ(entriesOf("outside"), QStringList{"account"});
   }
 }
 

@@ -21,10 +21,6 @@ class LevelState : public InTempDir {
  protected:
   PersistentGameState state;
   QByteArray file(int level) const { return work.read("games/gameState" + QString::number(level)); }
-  // What games/ holds: no temporary file may be left behind.
-  static QStringList games() {
-    return QDir("games").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  }
 };
 
 bool isLink(const QString& path) {
@@ -141,7 +137,7 @@ TEST_F(LevelState, AFullDiskLeavesEachOldFileWholeAndMakesNoEmptyOne) {
     EXPECT_EQ(file(3), small ? records::state(2, 2) : old3);
     EXPECT_EQ(file(1), small ? records::state(0, 30) : QByteArray());
     EXPECT_EQ(QFileInfo::exists("games/gameState1"), small);
-    EXPECT_EQ(games().size(), small ? 4 : 3) << games().join(' ').toStdString();
+    EXPECT_EQ(entriesOf("games").size(), small ? 4 : 3) << entriesOf("games").join(' ').toStdString();
     EXPECT_NE(run.traces.find("gameState0"), std::string::npos) << run.traces;
     EXPECT_EQ(run.traces.find("gameState2") != std::string::npos, !small) << run.traces;
   }
@@ -205,7 +201,7 @@ TEST_F(LevelState, ANewGameWritesWhatItSavesHoweverLargeTheFile) {
   EXPECT_EQ(file(2), records::state(3, 30) + tail);
   EXPECT_NE(traces.find("gameState1"), std::string::npos) << traces;
   EXPECT_NE(traces.find(std::to_string(kHuge - 8)), std::string::npos) << traces;
-  EXPECT_EQ(games(), kPackAndStates);
+  EXPECT_EQ(entriesOf("games"), kPackAndStates);
 }
 
 // A disk with room for the two integers and a short tail, but not for a long
@@ -223,7 +219,7 @@ TEST_F(LevelState, ANearlyFullDiskStillSavesPastALongTail) {
   });
   EXPECT_EQ(file(1), records::state(1, 2)) << run.traces;
   EXPECT_EQ(file(0), short0);
-  EXPECT_EQ(games(), kPackAndStates);
+  EXPECT_EQ(entriesOf("games"), kPackAndStates);
   const ResourceLoader restarted;
   EXPECT_EQ(restarted.getNextPuzzleIndex(1), 1);
 }
@@ -242,10 +238,10 @@ TEST_F(LevelState, AWriteStoppedHalfwayLeavesTheOldFile) {
                   .killed);
   EXPECT_EQ(file(0), old);
   EXPECT_FALSE(QFileInfo::exists("games/gameState1"));
-  EXPECT_EQ(games().size(), 2) << games().join(' ').toStdString();
+  EXPECT_EQ(entriesOf("games").size(), 2) << entriesOf("games").join(' ').toStdString();
 
   const ResourceLoader restarted;
-  EXPECT_EQ(games(), QStringList{"gameState0"});
+  EXPECT_EQ(entriesOf("games"), QStringList{"gameState0"});
   EXPECT_EQ(file(0), old);
   EXPECT_EQ(restarted.getNextPuzzleIndex(0), 9);
 }
@@ -272,13 +268,12 @@ TEST_F(LevelState, LinksOutOfTheFolderAreReplacedNeverWrittenThrough) {
   EXPECT_EQ(QFile::permissions("outside/state"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ReadUser | QFileDevice::WriteUser |
                                                      QFileDevice::ReadOther);
-  EXPECT_EQ(QDir("outside").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"state"});
+  EXPECT_EQ(entriesOf("outside"), QStringList{"state"});
   EXPECT_FALSE(isLink("games/gameState0"));
   EXPECT_FALSE(isLink("games/gameState1"));
   EXPECT_EQ(file(0), records::state(6, 50));
   EXPECT_EQ(file(1), records::state(-1, 30));
-  EXPECT_EQ(games().size(), 4) << games().join(' ').toStdString();
+  EXPECT_EQ(entriesOf("games").size(), 4) << entriesOf("games").join(' ').toStdString();
 }
 
 TEST_F(LevelState, ARewrittenFileKeepsItsPermissions) {

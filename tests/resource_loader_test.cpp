@@ -202,9 +202,6 @@ TEST_F(PuzzleSource, IncrementAndCountsPassThroughToTheLevelState) {
 // those when it is made, and nothing else.
 class StartUp : public InTempDir {
  protected:
-  static QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
-  }
   static QByteArray linkTarget(const QString& path) {
     char target[256];
     const ssize_t got = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
@@ -240,12 +237,12 @@ TEST_F(StartUp, RemovesWhatStoppedSavesLeftAndNothingElse) {
   ASSERT_EQ(::mkfifo("games/.gameState3.ab", 0600), 0);
   work.write("outside/.ident.abc", "another folder");
 
-  const QStringList before = entries("games");
+  const QStringList before = entriesOf("games");
   ResourceLoader loader;
 
   QStringList expected = before;
   for (const QString& name : leftovers) expected.removeOne(name);
-  EXPECT_EQ(entries("games"), expected);
+  EXPECT_EQ(entriesOf("games"), expected);
   for (const auto& [name, bytes] : files) EXPECT_EQ(work.read("games/" + name), bytes) << name.toStdString();
   EXPECT_EQ(linkTarget("games/.ident.abc"), "../outside/secret");
   EXPECT_EQ(linkTarget("games/.gameState2.1"), "../outside/none");

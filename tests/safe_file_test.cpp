@@ -65,16 +65,7 @@ extern "C" int __wrap_fdatasync(int fd) {
 
 namespace {
 
-class SafeFile : public InTempDir {
- protected:
-  static QStringList games() {
-    return QDir("games").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
-  }
-  static mode_t mode(const char* path) {
-    struct stat info {};
-    return ::lstat(path, &info) == 0 ? info.st_mode & 07777 : 0;
-  }
-};
+using SafeFile = InTempDir;
 
 // The flush is of the temporary file with all its bytes, while the old file
 // still stands: moved after the rename, or before the last write, or left out,
@@ -132,10 +123,10 @@ TEST_F(SafeFile, AFailedFlushFailsTheWriteAndKeepsTheOldFile) {
     EXPECT_EQ(watch.flushes.size(), 1u);
     if (c.old) {
       EXPECT_EQ(work.read("games/file"), *c.old);
-      EXPECT_EQ(mode("games/file"), c.oldMode);
-      EXPECT_EQ(games(), QStringList{"file"});
+      EXPECT_EQ(modeOf("games/file"), c.oldMode);
+      EXPECT_EQ(entriesOf("games"), QStringList{"file"});
     } else {
-      EXPECT_EQ(games(), QStringList{});
+      EXPECT_EQ(entriesOf("games"), QStringList{});
     }
   }
 }
@@ -151,7 +142,7 @@ TEST_F(SafeFile, AFileSystemThatCannotFlushIsStillWritten) {
   }
   EXPECT_FALSE(failure);
   EXPECT_EQ(work.read("games/file"), "new");
-  EXPECT_EQ(games(), QStringList{"file"});
+  EXPECT_EQ(entriesOf("games"), QStringList{"file"});
 }
 
 }  // namespace

@@ -138,17 +138,13 @@ bool ResourceLoader::isValidGame(int length, const std::optional<QString>& text)
   return text && text->size() == length;
 }
 
-bool ResourceLoader::isPuzzleString(const QString& text) {
-  return std::all_of(text.cbegin(), text.cend(),
-                     [](QChar c) { return c == QChar(' ') || (c >= QChar('1') && c <= QChar('9')); });
-}
-
 bool ResourceLoader::isPlayablePuzzle(const QString& text) {
-  if (text.size() != PUZZLE_CELLS || !isPuzzleString(text)) return false;
+  if (text.size() != PUZZLE_CELLS) return false;
   // One bit per digit for each row, column and box.
   std::array<unsigned, 9> rows{}, columns{}, boxes{};
   for (int i = 0; i < PUZZLE_CELLS; ++i) {
     if (text[i] == QChar(' ')) continue;
+    if (text[i] < QChar('1') || text[i] > QChar('9')) return false;
     const unsigned bit = 1u << (text[i].unicode() - '1');
     const int row = i / 9, column = i % 9, box = row / 3 * 3 + column / 3;
     if ((rows[row] | columns[column] | boxes[box]) & bit) return false;

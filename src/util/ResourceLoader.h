@@ -73,8 +73,6 @@ class ResourceLoader {
 
   static std::optional<QString> zeroPad(const std::optional<QString>& text);
   static bool isValidGame(int length, const std::optional<QString>& text);
-  // True when every character is a digit 1 to 9 or a blank, as a board needs.
-  static bool isPuzzleString(const QString& text);
   // True for a puzzle string a game can start from: digits 1 to 9 and blanks,
   // with no digit twice in a row, a column or a box.
   static bool isPlayablePuzzle(const QString& text);

@@ -162,10 +162,12 @@ std::optional<QString> replaceFile(const QByteArray& target, const QByteArray& h
   // with room for the head.
   Descriptor tailFrom;
   off_t tailLength = 0;
-  if (oldIsFile && tail && old.st_size > tail->from) tailLength = old.st_size - tail->from;
-  if (tail && tailLength > tail->limit) {
-    droppedTail = tailLength;
-    tailLength = 0;
+  if (oldIsFile && tail && old.st_size > tail->from) {
+    tailLength = old.st_size - tail->from;
+    if (tailLength > tail->limit) {
+      droppedTail = tailLength;
+      tailLength = 0;
+    }
   }
   if (tailLength > 0) {
     tailFrom = Descriptor(::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
 #include <QByteArray>
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,12 @@ class TempWorkDir {
   QTemporaryDir dir_;
   QString previous_;
 };
+
+// Every name in `folder`, hidden files, links and pipes included: a test that
+// checks what a write left behind must see all of it.
+QStringList entriesOf(const QString& folder);
+// The permission bits of `path` itself, not of a link's target; 0 when it is missing.
+mode_t modeOf(const QString& path);
 
 // A test fixture that owns one TempWorkDir.
 class InTempDir : public ::testing::Test {
